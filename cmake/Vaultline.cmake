@@ -1,10 +1,23 @@
 # Adds every direct subfolder of DIR that holds a CMakeLists.txt, in name order, so a new engine or game
 # library only needs its own folder.
+# VAULTLINE_ONLY (a list of folder names such as "core;math") limits a developer's build to those
+# libraries and their tests, so a half-written neighbour cannot break the configure step.
+set(VAULTLINE_ONLY "" CACHE STRING "Build only these engine/game folders (empty: all)")
+
+function(vl_wanted name out)
+    if(VAULTLINE_ONLY STREQUAL "" OR name IN_LIST VAULTLINE_ONLY)
+        set(${out} TRUE PARENT_SCOPE)
+    else()
+        set(${out} FALSE PARENT_SCOPE)
+    endif()
+endfunction()
+
 function(vl_add_subdirectories dir)
     file(GLOB children RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}/${dir}" "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*")
     list(SORT children)
     foreach(child IN LISTS children)
-        if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${child}/CMakeLists.txt")
+        vl_wanted("${child}" wanted)
+        if(wanted AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/${child}/CMakeLists.txt")
             add_subdirectory("${dir}/${child}")
         endif()
     endforeach()

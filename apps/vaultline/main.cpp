@@ -1,0 +1,69 @@
+// vaultline: boots the game headless and runs its frame loop.
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "apps/vaultline/RunnerOptions.h"
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+using namespace vl;
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto parsed = runner::ParseOptions(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "vaultline: %s\n%s", parsed.error.c_str(), runner::Usage().c_str());
+        return 2;
+    }
+    const runner::Options& opt = parsed.options;
+    if (opt.help) {
+        std::fputs(runner::Usage().c_str(), stdout);
+        return 0;
+    }
+
+    LogLevel level = LogLevel::Info;
+    Logger::ParseLevel(opt.logLevel, level);
+    Logger::SetStderrLevel(level);
+
+    Random::InitState(opt.seed ? *opt.seed
+                               : static_cast<std::uint32_t>(Clock::UtcNow().ticks ^ (Clock::UtcNow().ticks >> 32)));
+    if (!opt.dataDir.empty()) Application::SetPersistentDataPath(opt.dataDir);
+
+    const float dt = static_cast<float>(opt.dt);
+    long long frameLimit = -1;
+    if (opt.frames) frameLimit = *opt.frames;
+    if (opt.seconds) frameLimit = static_cast<long long>(*opt.seconds / opt.dt + 0.5);
+
+    std::string lastScene = Engine::ActiveScene().name();
+    std::printf("scene %s (index %d) at frame 0\n", lastScene.c_str(), Engine::ActiveScene().buildIndex());
+
+    auto start = std::chrono::steady_clock::now();
+    long long frame = 0;
+    while ((frameLimit < 0 || frame < frameLimit) && !Application::quitRequested()) {
+        Engine::Frame(dt);
+        ++frame;
+        const Scene& active = Engine::ActiveScene();
+        if (active.name() != lastScene) {
+            lastScene = active.name();
+            std::printf("scene %s (index %d) at frame %lld, t=%.2fs\n", lastScene.c_str(), active.buildIndex(), frame,
+                        Time::unscaledTime());
+        }
+        if (opt.realtime) {
+            auto due = start + std::chrono::duration<double>(frame * opt.dt);
+            std::this_thread::sleep_until(due);
+        }
+    }
+    Application::Quit();
+    std::printf("ran %lld frames, %.2f s of game time, %zu objects, scene %s\n", frame, Time::unscaledTime(),
+                Objects::AllGameObjects(true).size(), Engine::ActiveScene().name().c_str());
+    return 0;
+}

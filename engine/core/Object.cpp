@@ -1,0 +1,14 @@
+#include "engine/core/Object.h"
+
+#include "engine/core/Engine.h"
+
+namespace vl {
+
+Object::Object() : block_(new detail::RefBlock{this, 1}), id_(Engine::NextInstanceId()) {}
+
+Object::~Object() {
+    block_->target = nullptr;
+    detail::Release(block_);
+}
+
+}  // namespace vl
