@@ -1,0 +1,385 @@
+#include "engine/store/KeyValueStore.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace vl {
+namespace {
+
+// What a row's `kind` column says the value is. Stored numbers: never renumber.
+enum class Kind : int { Int = 0, Float = 1, String = 2 };
+
+enum Stmt : int { kGet, kSet, kHas, kDelete, kDeleteAll, kStmtCount };
+
+constexpr const char* kStmtSql[kStmtCount] = {
+    "SELECT kind, value FROM prefs WHERE key = ?1",
+    "INSERT OR REPLACE INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)",
+    "SELECT 1 FROM prefs WHERE key = ?1",
+    "DELETE FROM prefs WHERE key = ?1",
+    "DELETE FROM prefs",
+};
+
+// No column affinity on `value`, so each value keeps the storage class it was bound with.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+    "WITHOUT ROWID";
+
+bool IsDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool IsError(int rc) { return rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE; }
+
+// An empty string_view may carry a null pointer, which SQLite would bind as NULL instead of "".
+const char* TextPtr(std::string_view s) { return s.data() ? s.data() : ""; }
+
+std::string Quote(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += '\'';
+    out += s;
+    out += '\'';
+    return out;
+}
+
+// The integrity check reports one problem per line; the log wants one line, and the first few
+// problems say enough.
+std::string OneLine(std::string text) {
+    constexpr std::size_t kMax = 240;
+    if (text.size() > kMax) text = text.substr(0, kMax) + "...";
+    for (char& c : text) {
+        if (c == '\n') c = ' ';
+    }
+    return text;
+}
+
+struct OpenOutcome {
+    bool ok = false;
+    bool busy = false;   // another process holds the file: leave it where it is
+    std::string reason;
+};
+
+}  // namespace
+
+struct KeyValueStore::Impl {
+    std::string path;
+    sqlite3* db = nullptr;
+    std::array<sqlite3_stmt*, kStmtCount> stmts{};
+    bool persistent = false;
+    int saveCount = 0;
+
+    explicit Impl(std::string p) : path(std::move(p)) { Start(); }
+    ~Impl() { CloseDb(); }
+
+    // Closing normally checkpoints the write-ahead log and deletes it; a log beside a damaged file is
+    // part of what is kept aside, so it must stay where it is until MoveAside takes it.
+    void CloseKeepingLog() {
+        if (db) {
+            int keep = 1;
+            sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
+        }
+        CloseDb();
+    }
+
+    void CloseDb() {
+        for (auto*& s : stmts) {
+            sqlite3_finalize(s);
+            s = nullptr;
+        }
+        if (db) sqlite3_close_v2(db);
+        db = nullptr;
+        persistent = false;
+    }
+
+    // Runs one statement that returns no rows we need; errors fill `reason`.
+    bool Exec(const char* sql, std::string& reason, int& rc) {
+        char* err = nullptr;
+        rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+        if (rc != SQLITE_OK) {
+            reason = err ? err : sqlite3_errstr(rc);
+            sqlite3_free(err);
+            return false;
+        }
+        return true;
+    }
+
+    // Runs a pragma that answers with one text row and returns that text.
+    bool PragmaText(const char* sql, std::string& out, std::string& reason, int& rc) {
+        sqlite3_stmt* s = nullptr;
+        rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(s);
+            if (rc == SQLITE_ROW) {
+                const auto* text = sqlite3_column_text(s, 0);
+                out = text ? reinterpret_cast<const char*>(text) : "";
+                rc = SQLITE_OK;
+            } else if (rc == SQLITE_DONE) {
+                out.clear();
+                rc = SQLITE_OK;
+            }
+        }
+        if (rc != SQLITE_OK) reason = sqlite3_errmsg(db);
+        sqlite3_finalize(s);
+        return rc == SQLITE_OK;
+    }
+
+    OpenOutcome TryOpen(const std::string& file, bool inMemory) {
+        OpenOutcome out;
+        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        auto fail = [&](int code, std::string reason) {
+            out.busy = (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+            out.reason = std::move(reason);
+            CloseKeepingLog();
+            return out;
+        };
+        if (rc != SQLITE_OK) return fail(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_extended_result_codes(db, 1);
+        // Another instance of the game may hold a write lock for a moment; never for long.
+        sqlite3_busy_timeout(db, 2000);
+
+        std::string reason, text;
+        // WAL with synchronous=NORMAL: each commit is appended to the log without an fsync, which
+        // survives the death of the process (the OS keeps the written pages) but not a power cut; Save()
+        // covers that by checkpointing with syncs.
+        if (!PragmaText("PRAGMA journal_mode=WAL", text, reason, rc)) return fail(rc, reason);
+        if (!inMemory && text != "wal") {
+            LogWarning("prefs: " + Quote(file) + " runs in journal mode '" + text + "', not WAL");
+        }
+        if (!Exec("PRAGMA synchronous=NORMAL", reason, rc)) return fail(rc, reason);
+        if (!inMemory) {
+            if (!PragmaText("PRAGMA quick_check", text, reason, rc)) return fail(rc, reason);
+            if (text != "ok") return fail(SQLITE_CORRUPT, "integrity check failed: " + OneLine(text));
+        }
+        if (!Exec(kSchema, reason, rc)) return fail(rc, reason);
+        for (int i = 0; i < kStmtCount; ++i) {
+            rc = sqlite3_prepare_v3(db, kStmtSql[i], -1, SQLITE_PREPARE_PERSISTENT, &stmts[i], nullptr);
+            // A table of this name with other columns: not a store this code can use.
+            if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
+        }
+        persistent = !inMemory;
+        out.ok = true;
+        return out;
+    }
+
+    // Renames the file (and its write-ahead log) to the first free "<path>.corrupt-<n>".
+    bool MoveAside(std::string& aside, std::string& reason) {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        for (int n = 1;; ++n) {
+            aside = path + ".corrupt-" + std::to_string(n);
+            if (!fs::exists(fs::symlink_status(aside, ec)) && !fs::exists(fs::symlink_status(aside + "-wal", ec))) {
+                break;
+            }
+        }
+        fs::rename(path, aside, ec);
+        if (ec) {
+            reason = ec.message();
+            return false;
+        }
+        // A log left next to a new database would be replayed into it; it belongs with the damaged file.
+        for (const char* suffix : {"-wal", "-journal"}) {
+            if (fs::exists(fs::symlink_status(path + suffix, ec))) fs::rename(path + suffix, aside + suffix, ec);
+        }
+        fs::remove(path + "-shm", ec);   // only an index of the log; rebuilt on open
+        return true;
+    }
+
+    void OpenMemory() {
+        LogError("prefs: keeping values in memory for this session; nothing set will outlive the process");
+        if (!TryOpen(":memory:", true).ok) LogError("prefs: could not start even an in-memory store");
+    }
+
+    void Start() {
+        if (path.empty()) {
+            if (!TryOpen(":memory:", true).ok) LogError("prefs: could not start an in-memory store");
+            return;
+        }
+        OpenOutcome first = TryOpen(path, false);
+        if (!first.ok) Recover(first.reason, first.busy);
+    }
+
+    // The file at `path` is unusable: keep it aside, start a new one, else fall back to memory.
+    void Recover(std::string reason, bool busy) {
+        CloseKeepingLog();
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const bool exists = fs::exists(fs::symlink_status(path, ec));
+        if (busy || !exists) {
+            LogError("prefs: cannot open the store " + Quote(path) + " (" + reason + ")");
+            OpenMemory();
+            return;
+        }
+        std::string aside, moveReason;
+        if (!MoveAside(aside, moveReason)) {
+            LogError("prefs: the store " + Quote(path) + " cannot be used (" + reason + ") and could not be moved to " +
+                     Quote(aside) + " (" + moveReason + ")");
+            OpenMemory();
+            return;
+        }
+        LogError("prefs: the store " + Quote(path) + " cannot be used (" + reason + "); moved it to " + Quote(aside) +
+                 " and started a new one");
+        OpenOutcome fresh = TryOpen(path, false);
+        if (fresh.ok) return;
+        LogError("prefs: cannot start a new store at " + Quote(path) + " (" + fresh.reason + ")");
+        OpenMemory();
+    }
+
+    // Binds the key (and whatever `bind` adds), steps once, hands a row to `onRow`, resets. A damaged
+    // database is recovered and the statement run once more on the new one.
+    template <class Bind, class OnRow>
+    int Run(Stmt which, std::string_view key, const char* what, Bind&& bind, OnRow&& onRow) {
+        int rc = SQLITE_MISUSE;
+        std::string error;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            sqlite3_stmt* s = stmts[which];
+            if (!s) return rc;   // no store at all; already logged
+            if (key.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+                LogError(std::string("prefs: cannot ") + what + " a key of " + std::to_string(key.size()) +
+                         " bytes");
+                return SQLITE_TOOBIG;
+            }
+            if (which != kDeleteAll) {
+                sqlite3_bind_text(s, 1, TextPtr(key), static_cast<int>(key.size()), SQLITE_STATIC);
+            }
+            rc = bind(s);
+            if (rc == SQLITE_OK) {
+                rc = sqlite3_step(s);
+                if (rc == SQLITE_ROW) onRow(s);
+            }
+            if (IsError(rc)) error = sqlite3_errmsg(db);
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+            if (!IsDamage(rc) || attempt == 1) break;
+            Recover(error, false);
+        }
+        if (IsError(rc)) {
+            LogError(std::string("prefs: could not ") + what + " " + Quote(key) + " in " + Quote(path) + " (" +
+                     (error.empty() ? sqlite3_errstr(rc) : error) + ")");
+        }
+        return rc;
+    }
+
+    template <class OnRow>
+    int Query(Stmt which, std::string_view key, const char* what, OnRow&& onRow) {
+        return Run(which, key, what, [](sqlite3_stmt*) { return SQLITE_OK; }, onRow);
+    }
+
+    void Set(std::string_view key, Kind kind, auto bindValue) {
+        Run(
+            kSet, key, "set",
+            [&](sqlite3_stmt* s) {
+                sqlite3_bind_int(s, 2, static_cast<int>(kind));
+                return bindValue(s);
+            },
+            [](sqlite3_stmt*) {});
+    }
+};
+
+KeyValueStore::KeyValueStore(std::string path) : impl_(std::make_unique<Impl>(std::move(path))) {}
+KeyValueStore::~KeyValueStore() = default;
+
+std::int32_t KeyValueStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    std::int32_t out = defaultValue;
+    impl_->Query(kGet, key, "read", [&](sqlite3_stmt* s) {
+        if (sqlite3_column_int(s, 0) != static_cast<int>(Kind::Int)) return;
+        if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return;
+        const sqlite3_int64 v = sqlite3_column_int64(s, 1);
+        if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()) {
+            out = static_cast<std::int32_t>(v);
+        }
+    });
+    return out;
+}
+
+float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
+    float out = defaultValue;
+    impl_->Query(kGet, key, "read", [&](sqlite3_stmt* s) {
+        if (sqlite3_column_int(s, 0) != static_cast<int>(Kind::Float)) return;
+        switch (sqlite3_column_type(s, 1)) {
+            case SQLITE_FLOAT: out = static_cast<float>(sqlite3_column_double(s, 1)); break;
+            case SQLITE_INTEGER:   // a NaN, kept as its bit pattern (see SetFloat)
+                out = std::bit_cast<float>(static_cast<std::uint32_t>(sqlite3_column_int64(s, 1)));
+                break;
+            default: break;
+        }
+    });
+    return out;
+}
+
+std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    std::string out(defaultValue);
+    impl_->Query(kGet, key, "read", [&](sqlite3_stmt* s) {
+        if (sqlite3_column_int(s, 0) != static_cast<int>(Kind::String)) return;
+        if (sqlite3_column_type(s, 1) != SQLITE_TEXT) return;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        out.assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
+    });
+    return out;
+}
+
+void KeyValueStore::SetInt(std::string_view key, std::int32_t value) {
+    impl_->Set(key, Kind::Int, [value](sqlite3_stmt* s) { return sqlite3_bind_int(s, 3, value); });
+}
+
+void KeyValueStore::SetFloat(std::string_view key, float value) {
+    impl_->Set(key, Kind::Float, [value](sqlite3_stmt* s) {
+        // Every float is exact as a double, but SQLite turns a NaN into NULL: keep those as raw bits.
+        if (std::isnan(value)) return sqlite3_bind_int64(s, 3, std::bit_cast<std::uint32_t>(value));
+        return sqlite3_bind_double(s, 3, static_cast<double>(value));
+    });
+}
+
+void KeyValueStore::SetString(std::string_view key, std::string_view value) {
+    if (value.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        LogError("prefs: cannot set " + Quote(key) + " to a string of " + std::to_string(value.size()) + " bytes");
+        return;
+    }
+    impl_->Set(key, Kind::String, [value](sqlite3_stmt* s) {
+        return sqlite3_bind_text(s, 3, TextPtr(value), static_cast<int>(value.size()), SQLITE_STATIC);
+    });
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const {
+    bool found = false;
+    impl_->Query(kHas, key, "look up", [&](sqlite3_stmt*) { found = true; });
+    return found;
+}
+
+void KeyValueStore::DeleteKey(std::string_view key) {
+    impl_->Query(kDelete, key, "delete", [](sqlite3_stmt*) {});
+}
+
+void KeyValueStore::DeleteAll() {
+    impl_->Query(kDeleteAll, {}, "delete every key", [](sqlite3_stmt*) {});
+}
+
+void KeyValueStore::Save() {
+    ++impl_->saveCount;
+    if (!impl_->persistent) return;
+    // FULL waits out readers, syncs the log, copies it into the database and syncs that: after this the
+    // values survive a power cut, not only a killed process.
+    int rc = sqlite3_wal_checkpoint_v2(impl_->db, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+    if (IsDamage(rc)) {
+        impl_->Recover(sqlite3_errmsg(impl_->db), false);
+        return;
+    }
+    if (rc != SQLITE_OK) {
+        LogError("prefs: could not flush " + Quote(impl_->path) + " (" + sqlite3_errmsg(impl_->db) + ")");
+    }
+}
+
+int KeyValueStore::SaveCount() const { return impl_->saveCount; }
+const std::string& KeyValueStore::path() const { return impl_->path; }
+bool KeyValueStore::isPersistent() const { return impl_->persistent; }
+
+}  // namespace vl
