@@ -17,7 +17,8 @@ namespace {
 class BenchDir {
 public:
     BenchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vaultline-store-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "vaultline-store-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
     }
@@ -51,17 +52,29 @@ void BM_StoreSetGet(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < n; ++i) {
             switch (i % 3) {
-                case 0: store.SetInt(keys[i], static_cast<std::int32_t>(i + round)); break;
-                case 1: store.SetFloat(keys[i], static_cast<float>(i + round) * 0.5f); break;
-                default: store.SetString(keys[i], kText); break;
+                case 0:
+                    store.SetInt(keys[i], static_cast<std::int32_t>(i + round));
+                    break;
+                case 1:
+                    store.SetFloat(keys[i], static_cast<float>(i + round) * 0.5f);
+                    break;
+                default:
+                    store.SetString(keys[i], kText);
+                    break;
             }
         }
         double sum = 0;
         for (int i = 0; i < n; ++i) {
             switch (i % 3) {
-                case 0: sum += store.GetInt(keys[i]); break;
-                case 1: sum += store.GetFloat(keys[i]); break;
-                default: sum += static_cast<double>(store.GetString(keys[i]).size()); break;
+                case 0:
+                    sum += store.GetInt(keys[i]);
+                    break;
+                case 1:
+                    sum += store.GetFloat(keys[i]);
+                    break;
+                default:
+                    sum += static_cast<double>(store.GetString(keys[i]).size());
+                    break;
             }
         }
         benchmark::DoNotOptimize(sum);
@@ -101,8 +114,12 @@ void BM_SqliteBaseline(benchmark::State& state) {
         for (int i = 0; i < n; ++i) {
             sqlite3_bind_text(set, 1, keys[i].data(), static_cast<int>(keys[i].size()), SQLITE_STATIC);
             switch (i % 3) {
-                case 0: sqlite3_bind_int(set, 2, static_cast<int>(i + round)); break;
-                case 1: sqlite3_bind_double(set, 2, static_cast<double>(static_cast<float>(i + round) * 0.5f)); break;
+                case 0:
+                    sqlite3_bind_int(set, 2, static_cast<int>(i + round));
+                    break;
+                case 1:
+                    sqlite3_bind_double(set, 2, static_cast<double>(static_cast<float>(i + round) * 0.5f));
+                    break;
                 default:
                     sqlite3_bind_text(set, 2, kText.data(), static_cast<int>(kText.size()), SQLITE_STATIC);
                     break;
@@ -115,8 +132,12 @@ void BM_SqliteBaseline(benchmark::State& state) {
             sqlite3_bind_text(get, 1, keys[i].data(), static_cast<int>(keys[i].size()), SQLITE_STATIC);
             if (sqlite3_step(get) == SQLITE_ROW) {
                 switch (i % 3) {
-                    case 0: sum += sqlite3_column_int(get, 0); break;
-                    case 1: sum += static_cast<float>(sqlite3_column_double(get, 0)); break;
+                    case 0:
+                        sum += sqlite3_column_int(get, 0);
+                        break;
+                    case 1:
+                        sum += static_cast<float>(sqlite3_column_double(get, 0));
+                        break;
                     default: {
                         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get, 0));
                         sum += static_cast<double>(std::string(text, sqlite3_column_bytes(get, 0)).size());

@@ -64,7 +64,7 @@ std::string OneLine(std::string text) {
 
 struct OpenOutcome {
     bool ok = false;
-    bool busy = false;   // another process holds the file: leave it where it is
+    bool busy = false;  // another process holds the file: leave it where it is
     std::string reason;
 };
 
@@ -134,8 +134,8 @@ struct KeyValueStore::Impl {
 
     OpenOutcome TryOpen(const std::string& file, bool inMemory) {
         OpenOutcome out;
-        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+        int rc = sqlite3_open_v2(file.c_str(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         auto fail = [&](int code, std::string reason) {
             out.busy = (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
             out.reason = std::move(reason);
@@ -177,7 +177,8 @@ struct KeyValueStore::Impl {
         std::error_code ec;
         for (int n = 1;; ++n) {
             aside = path + ".corrupt-" + std::to_string(n);
-            if (!fs::exists(fs::symlink_status(aside, ec)) && !fs::exists(fs::symlink_status(aside + "-wal", ec))) {
+            if (!fs::exists(fs::symlink_status(aside, ec)) &&
+                !fs::exists(fs::symlink_status(aside + "-wal", ec))) {
                 break;
             }
         }
@@ -188,9 +189,10 @@ struct KeyValueStore::Impl {
         }
         // A log left next to a new database would be replayed into it; it belongs with the damaged file.
         for (const char* suffix : {"-wal", "-journal"}) {
-            if (fs::exists(fs::symlink_status(path + suffix, ec))) fs::rename(path + suffix, aside + suffix, ec);
+            if (fs::exists(fs::symlink_status(path + suffix, ec)))
+                fs::rename(path + suffix, aside + suffix, ec);
         }
-        fs::remove(path + "-shm", ec);   // only an index of the log; rebuilt on open
+        fs::remove(path + "-shm", ec);  // only an index of the log; rebuilt on open
         return true;
     }
 
@@ -221,13 +223,13 @@ struct KeyValueStore::Impl {
         }
         std::string aside, moveReason;
         if (!MoveAside(aside, moveReason)) {
-            LogError("prefs: the store " + Quote(path) + " cannot be used (" + reason + ") and could not be moved to " +
-                     Quote(aside) + " (" + moveReason + ")");
+            LogError("prefs: the store " + Quote(path) + " cannot be used (" + reason +
+                     ") and could not be moved to " + Quote(aside) + " (" + moveReason + ")");
             OpenMemory();
             return;
         }
-        LogError("prefs: the store " + Quote(path) + " cannot be used (" + reason + "); moved it to " + Quote(aside) +
-                 " and started a new one");
+        LogError("prefs: the store " + Quote(path) + " cannot be used (" + reason + "); moved it to " +
+                 Quote(aside) + " and started a new one");
         OpenOutcome fresh = TryOpen(path, false);
         if (fresh.ok) return;
         LogError("prefs: cannot start a new store at " + Quote(path) + " (" + fresh.reason + ")");
@@ -242,7 +244,7 @@ struct KeyValueStore::Impl {
         std::string error;
         for (int attempt = 0; attempt < 2; ++attempt) {
             sqlite3_stmt* s = stmts[which];
-            if (!s) return rc;   // no store at all; already logged
+            if (!s) return rc;  // no store at all; already logged
             if (key.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
                 LogError(std::string("prefs: cannot ") + what + " a key of " + std::to_string(key.size()) +
                          " bytes");
@@ -263,15 +265,16 @@ struct KeyValueStore::Impl {
             Recover(error, false);
         }
         if (IsError(rc)) {
-            LogError(std::string("prefs: could not ") + what + " " + Quote(key) + " in " + Quote(path) + " (" +
-                     (error.empty() ? sqlite3_errstr(rc) : error) + ")");
+            LogError(std::string("prefs: could not ") + what + " " + Quote(key) + " in " + Quote(path) +
+                     " (" + (error.empty() ? sqlite3_errstr(rc) : error) + ")");
         }
         return rc;
     }
 
     template <class OnRow>
     int Query(Stmt which, std::string_view key, const char* what, OnRow&& onRow) {
-        return Run(which, key, what, [](sqlite3_stmt*) { return SQLITE_OK; }, onRow);
+        return Run(
+            which, key, what, [](sqlite3_stmt*) { return SQLITE_OK; }, onRow);
     }
 
     void Set(std::string_view key, Kind kind, auto bindValue) {
@@ -306,11 +309,14 @@ float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
     impl_->Query(kGet, key, "read", [&](sqlite3_stmt* s) {
         if (sqlite3_column_int(s, 0) != static_cast<int>(Kind::Float)) return;
         switch (sqlite3_column_type(s, 1)) {
-            case SQLITE_FLOAT: out = static_cast<float>(sqlite3_column_double(s, 1)); break;
-            case SQLITE_INTEGER:   // a NaN, kept as its bit pattern (see SetFloat)
+            case SQLITE_FLOAT:
+                out = static_cast<float>(sqlite3_column_double(s, 1));
+                break;
+            case SQLITE_INTEGER:  // a NaN, kept as its bit pattern (see SetFloat)
                 out = std::bit_cast<float>(static_cast<std::uint32_t>(sqlite3_column_int64(s, 1)));
                 break;
-            default: break;
+            default:
+                break;
         }
     });
     return out;
@@ -341,7 +347,8 @@ void KeyValueStore::SetFloat(std::string_view key, float value) {
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
     if (value.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        LogError("prefs: cannot set " + Quote(key) + " to a string of " + std::to_string(value.size()) + " bytes");
+        LogError("prefs: cannot set " + Quote(key) + " to a string of " + std::to_string(value.size()) +
+                 " bytes");
         return;
     }
     impl_->Set(key, Kind::String, [value](sqlite3_stmt* s) {

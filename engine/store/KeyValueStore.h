@@ -30,8 +30,8 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
 
     void SetInt(std::string_view key, std::int32_t value);
-    void SetFloat(std::string_view key, float value);         // bit-exact, NaN and -0 included
-    void SetString(std::string_view key, std::string_view value);   // bytes as given (UTF-8)
+    void SetFloat(std::string_view key, float value);              // bit-exact, NaN and -0 included
+    void SetString(std::string_view key, std::string_view value);  // bytes as given (UTF-8)
 
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
@@ -43,7 +43,7 @@ public:
     int SaveCount() const;
 
     const std::string& path() const;
-    bool isPersistent() const;   // false while running on the in-memory fallback
+    bool isPersistent() const;  // false while running on the in-memory fallback
 
 private:
     struct Impl;

@@ -1,6 +1,6 @@
 #include "engine/store/PlayerPrefs.h"
 
-#include <stdlib.h>   // mkdtemp
+#include <stdlib.h>  // mkdtemp
 
 #include <filesystem>
 #include <memory>
@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 struct PrefsState {
     std::unique_ptr<KeyValueStore> store;
-    std::string tempDir;   // set by OpenTemporary; removed when the store closes
+    std::string tempDir;  // set by OpenTemporary; removed when the store closes
     int pauseListener = 0;
     int quitListener = 0;
 
@@ -66,7 +66,8 @@ void OpenIn(const std::string& directory) {
     } else {
         std::error_code ec;
         fs::create_directories(directory, ec);
-        if (ec) LogError("prefs: cannot create the data directory '" + directory + "' (" + ec.message() + ")");
+        if (ec)
+            LogError("prefs: cannot create the data directory '" + directory + "' (" + ec.message() + ")");
         s.store = std::make_unique<KeyValueStore>((fs::path(directory) / PlayerPrefs::kFileName).string());
     }
     Listen(s);
@@ -121,7 +122,9 @@ KeyValueStore& PlayerPrefs::Store() {
 std::int32_t PlayerPrefs::GetInt(std::string_view key, std::int32_t defaultValue) {
     return Store().GetInt(key, defaultValue);
 }
-float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) { return Store().GetFloat(key, defaultValue); }
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+    return Store().GetFloat(key, defaultValue);
+}
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
     return Store().GetString(key, defaultValue);
 }

@@ -96,9 +96,9 @@ TEST_F(StoreTest, FloatsRoundTripBitForBit) {
         std::bit_cast<std::uint32_t>(std::numeric_limits<float>::lowest()),
         std::bit_cast<std::uint32_t>(std::numeric_limits<float>::infinity()),
         std::bit_cast<std::uint32_t>(-std::numeric_limits<float>::infinity()),
-        0x7fc00000u,   // quiet NaN
-        0xffc00001u,   // negative NaN with a payload
-        0x3f800001u,   // the float just above 1
+        0x7fc00000u,  // quiet NaN
+        0xffc00001u,  // negative NaN with a payload
+        0x3f800001u,  // the float just above 1
     };
     for (std::uint32_t b : bits) store->SetFloat(std::to_string(b), std::bit_cast<float>(b));
     Reopen();
@@ -117,7 +117,7 @@ TEST_F(StoreTest, TextRoundTripsAsUtf8Bytes) {
     };
     int n = 0;
     for (const auto& v : values) store->SetString("chuỗi " + std::to_string(n++), v);
-    store->SetInt("", 9);   // the empty key is a key like any other
+    store->SetInt("", 9);  // the empty key is a key like any other
     Reopen();
     n = 0;
     for (const auto& v : values) {
@@ -143,7 +143,7 @@ TEST_F(StoreTest, DeleteKeyRemovesOneAndDeleteAllEverything) {
     Reopen();
     EXPECT_FALSE(store->HasKey("b"));
     EXPECT_FALSE(store->HasKey("c"));
-    store->SetInt("b", 4);   // still usable after emptying
+    store->SetInt("b", 4);  // still usable after emptying
     EXPECT_EQ(store->GetInt("b"), 4);
     EXPECT_FALSE(log.Contains(LogLevel::Error, ""));
 }

@@ -29,37 +29,57 @@ namespace fs = std::filesystem;
 
 // ---- Killed writers -------------------------------------------------------------------------------
 
-using Value = std::variant<std::monostate, std::int32_t, float, std::string>;   // monostate: no key
+using Value = std::variant<std::monostate, std::int32_t, float, std::string>;  // monostate: no key
 
 struct Op {
     std::string key;
-    Value value;   // monostate: delete the key
+    Value value;  // monostate: delete the key
 };
 
 // The writer and the checker derive the same operation from (round, index), so the pipe only has to
 // carry how far the writer got. Keys repeat within and across rounds, so updates and deletes of values
 // from earlier rounds are exercised too.
 Op OpFor(int round, int index) {
-    std::uint64_t h = static_cast<std::uint64_t>(round) * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(index);
+    std::uint64_t h =
+        static_cast<std::uint64_t>(round) * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(index);
     h ^= h >> 31;
     h *= 0xBF58476D1CE4E5B9ull;
     h ^= h >> 29;
     const int n = round * 100000 + index;
     Op op{"key" + std::to_string(h % 257), {}};
     switch ((h >> 20) % 16) {
-        case 0: break;
-        case 1: case 2: case 3: case 4: case 5: op.value = static_cast<std::int32_t>(n); break;
-        case 6: case 7: case 8: case 9: case 10: op.value = static_cast<float>(n) * 0.37f; break;
-        default: op.value = "giá trị " + std::to_string(n) + " ✓"; break;
+        case 0:
+            break;
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+            op.value = static_cast<std::int32_t>(n);
+            break;
+        case 6:
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+            op.value = static_cast<float>(n) * 0.37f;
+            break;
+        default:
+            op.value = "giá trị " + std::to_string(n) + " ✓";
+            break;
     }
     return op;
 }
 
 void Apply(KeyValueStore& store, const Op& op) {
-    if (const auto* i = std::get_if<std::int32_t>(&op.value)) store.SetInt(op.key, *i);
-    else if (const auto* f = std::get_if<float>(&op.value)) store.SetFloat(op.key, *f);
-    else if (const auto* s = std::get_if<std::string>(&op.value)) store.SetString(op.key, *s);
-    else store.DeleteKey(op.key);
+    if (const auto* i = std::get_if<std::int32_t>(&op.value))
+        store.SetInt(op.key, *i);
+    else if (const auto* f = std::get_if<float>(&op.value))
+        store.SetFloat(op.key, *f);
+    else if (const auto* s = std::get_if<std::string>(&op.value))
+        store.SetString(op.key, *s);
+    else
+        store.DeleteKey(op.key);
 }
 
 // What the store holds under `key`, told apart by type the way the getters do.
@@ -80,7 +100,7 @@ std::string Describe(const Value& v) {
 
 // Runs in the forked child: sets keys forever, reporting each completed set, until killed.
 [[noreturn]] void WriterMain(const std::string& file, int round, int reportFd) {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);   // never outlive a crashed test
+    prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive a crashed test
     Logger::SetStderrLevel(LogLevel::None);
     KeyValueStore store(file);
     for (std::int32_t index = 0; index < 5'000'000; ++index) {
@@ -142,7 +162,8 @@ TEST(StoreReliability, EveryReportedSetSurvivesSigkillAtRandomMoments) {
         kill(pid, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer ended on its own: " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "writer ended on its own: " << status;
         fcntl(fds[0], F_SETFL, 0);
         while (DrainReports(fds[0], pending, reported)) {
         }
@@ -239,8 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                [](const std::string& f) { test::WriteAll(f, RandomBytes(test::ReadAll(f).size(), 1)); }},
         Damage{"GarbageHeader", [](const std::string& f) { Overwrite(f, 0, RandomBytes(100, 2)); }},
         Damage{"GarbageTablePage", [](const std::string& f) { Overwrite(f, 4096, RandomBytes(4096, 3)); }},
-        Damage{"TruncatedToHalf",
-               [](const std::string& f) { fs::resize_file(f, fs::file_size(f) / 2); }},
+        Damage{"TruncatedToHalf", [](const std::string& f) { fs::resize_file(f, fs::file_size(f) / 2); }},
         Damage{"ShortGarbageFile", [](const std::string& f) { test::WriteAll(f, "not a database\n"); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
