@@ -16,11 +16,13 @@ bool ByTime(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) { SetKeys(std::move(keys)); }
 
 void AnimationCurve::SetKeys(std::vector<Keyframe> keys) {
-    keys.erase(std::remove_if(keys.begin(), keys.end(), [](const Keyframe& k) { return !std::isfinite(k.time); }),
-               keys.end());
+    keys.erase(
+        std::remove_if(keys.begin(), keys.end(), [](const Keyframe& k) { return !std::isfinite(k.time); }),
+        keys.end());
     // Stable, so "the first of keys sharing a time" means first in the caller's order.
     std::stable_sort(keys.begin(), keys.end(), ByTime);
-    keys.erase(std::unique(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time == b.time; }),
+    keys.erase(std::unique(keys.begin(), keys.end(),
+                           [](const Keyframe& a, const Keyframe& b) { return a.time == b.time; }),
                keys.end());
     keys_ = std::move(keys);
 }
@@ -79,9 +81,15 @@ float AnimationCurve::Evaluate(float time) const {
     float t0 = keys_.front().time, t1 = keys_.back().time, span = t1 - t0;
     auto wrap = [&](WrapMode mode, const Keyframe& end) -> bool {
         switch (mode) {
-            case WrapMode::Loop: time = t0 + Mathf::Repeat(time - t0, span); return true;
-            case WrapMode::PingPong: time = t0 + Mathf::PingPong(time - t0, span); return true;
-            default: time = end.time; return false;
+            case WrapMode::Loop:
+                time = t0 + Mathf::Repeat(time - t0, span);
+                return true;
+            case WrapMode::PingPong:
+                time = t0 + Mathf::PingPong(time - t0, span);
+                return true;
+            default:
+                time = end.time;
+                return false;
         }
     };
     if (time < t0) {

@@ -12,10 +12,10 @@ namespace vl {
 
 // What a curve does before its first key and after its last.
 enum class WrapMode : std::uint8_t {
-    Clamp,     // hold the end value
-    Loop,      // repeat the keyed span
-    PingPong,  // repeat it, every other pass backwards
-    Once,      // as Clamp for curves (clips read it as "play once")
+    Clamp,         // hold the end value
+    Loop,          // repeat the keyed span
+    PingPong,      // repeat it, every other pass backwards
+    Once,          // as Clamp for curves (clips read it as "play once")
     ClampForever,  // as Clamp for curves
 };
 

@@ -32,7 +32,9 @@ struct Bounds {
         return amn.x <= bmx.x && amx.x >= bmn.x && amn.y <= bmx.y && amx.y >= bmn.y && amn.z <= bmx.z &&
                amx.z >= bmn.z;
     }
-    constexpr void Encapsulate(const Vector3& p) { SetMinMax(Vector3::Min(min(), p), Vector3::Max(max(), p)); }
+    constexpr void Encapsulate(const Vector3& p) {
+        SetMinMax(Vector3::Min(min(), p), Vector3::Max(max(), p));
+    }
     constexpr void Encapsulate(const Bounds& b) {
         Encapsulate(b.center - b.extents);
         Encapsulate(b.center + b.extents);
@@ -52,7 +54,9 @@ struct Bounds {
     bool IntersectRay(const Vector3& origin, const Vector3& direction, float& distance) const;
 };
 
-constexpr bool operator==(const Bounds& a, const Bounds& b) { return a.center == b.center && a.extents == b.extents; }
+constexpr bool operator==(const Bounds& a, const Bounds& b) {
+    return a.center == b.center && a.extents == b.extents;
+}
 constexpr bool operator!=(const Bounds& a, const Bounds& b) { return !(a == b); }
 
 }  // namespace vl

@@ -34,12 +34,18 @@ Color Color::HSVToRGB(float h, float s, float v) {
     float f = hh - std::floor(hh);
     float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (sector) {
-        case 0: return {v, t, p, 1};
-        case 1: return {q, v, p, 1};
-        case 2: return {p, v, t, 1};
-        case 3: return {p, q, v, 1};
-        case 4: return {t, p, v, 1};
-        default: return {v, p, q, 1};
+        case 0:
+            return {v, t, p, 1};
+        case 1:
+            return {q, v, p, 1};
+        case 2:
+            return {p, v, t, 1};
+        case 3:
+            return {p, q, v, 1};
+        case 4:
+            return {t, p, v, 1};
+        default:
+            return {v, p, q, 1};
     }
 }
 
@@ -65,12 +71,12 @@ struct NamedColor {
     std::uint32_t rgb;
 };
 constexpr NamedColor kNamed[] = {
-    {"red", 0xFF0000},     {"cyan", 0x00FFFF},  {"blue", 0x0000FF},      {"darkblue", 0x0000A0},
-    {"lightblue", 0xADD8E6}, {"purple", 0x800080}, {"yellow", 0xFFFF00}, {"lime", 0x00FF00},
-    {"fuchsia", 0xFF00FF}, {"white", 0xFFFFFF}, {"silver", 0xC0C0C0},    {"grey", 0x808080},
-    {"gray", 0x808080},    {"black", 0x000000}, {"orange", 0xFFA500},    {"brown", 0xA52A2A},
-    {"maroon", 0x800000},  {"green", 0x008000}, {"olive", 0x808000},     {"navy", 0x000080},
-    {"teal", 0x008080},    {"aqua", 0x00FFFF},  {"magenta", 0xFF00FF},
+    {"red", 0xFF0000},       {"cyan", 0x00FFFF},   {"blue", 0x0000FF},    {"darkblue", 0x0000A0},
+    {"lightblue", 0xADD8E6}, {"purple", 0x800080}, {"yellow", 0xFFFF00},  {"lime", 0x00FF00},
+    {"fuchsia", 0xFF00FF},   {"white", 0xFFFFFF},  {"silver", 0xC0C0C0},  {"grey", 0x808080},
+    {"gray", 0x808080},      {"black", 0x000000},  {"orange", 0xFFA500},  {"brown", 0xA52A2A},
+    {"maroon", 0x800000},    {"green", 0x008000},  {"olive", 0x808000},   {"navy", 0x000080},
+    {"teal", 0x008080},      {"aqua", 0x00FFFF},   {"magenta", 0xFF00FF},
 };
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {

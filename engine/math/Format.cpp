@@ -41,7 +41,8 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         char x = a[i] == '_' ? '-' : a[i], y = b[i] == '_' ? '-' : b[i];
-        if (std::tolower(static_cast<unsigned char>(x)) != std::tolower(static_cast<unsigned char>(y))) return false;
+        if (std::tolower(static_cast<unsigned char>(x)) != std::tolower(static_cast<unsigned char>(y)))
+            return false;
     }
     return true;
 }
@@ -300,10 +301,10 @@ struct CustomSection {
     int intPlaceholders = 0;
     int firstIntZero = -1;  // index among integer placeholders of the first '0'
     int decPlaceholders = 0;
-    int lastDecZero = 0;    // decimals that always show
+    int lastDecZero = 0;  // decimals that always show
     bool hasPoint = false;
     bool grouping = false;
-    int scalePowers = 0;    // powers of ten applied before formatting (% +2, per mille +3, trailing ',' -3)
+    int scalePowers = 0;  // powers of ten applied before formatting (% +2, per mille +3, trailing ',' -3)
 };
 
 // Calls f(kind, piece) over a section: kind is the format character, or 0 for literal text in piece.
@@ -346,7 +347,9 @@ CustomSection Analyze(std::string_view text) {
                     if (kind == '0') c.lastDecZero = c.decPlaceholders;
                 }
                 break;
-            case '.': c.hasPoint = true; break;
+            case '.':
+                c.hasPoint = true;
+                break;
             case ',':
                 if (!c.hasPoint && c.intPlaceholders > 0) {
                     if (commaPos == c.intPlaceholders) {
@@ -358,9 +361,14 @@ CustomSection Analyze(std::string_view text) {
                     }
                 }
                 break;
-            case '%': c.scalePowers += 2; break;
-            case 'm': c.scalePowers += 3; break;
-            default: break;
+            case '%':
+                c.scalePowers += 2;
+                break;
+            case 'm':
+                c.scalePowers += 3;
+                break;
+            default:
+                break;
         }
     });
     // Commas right before the point (or the end of the digits) divide by 1000 each; elsewhere they group.
@@ -394,7 +402,8 @@ std::vector<std::string_view> SplitSections(std::string_view format) {
     return out;
 }
 
-void RenderCustom(std::string& out, const CustomSection& c, Decimal d, bool showSign, const NumberCulture& cul) {
+void RenderCustom(std::string& out, const CustomSection& c, Decimal d, bool showSign,
+                  const NumberCulture& cul) {
     d.RoundDecimals(c.decPlaceholders);
     std::string integer = d.IntegerPart();
     int minInt = c.firstIntZero >= 0 ? c.intPlaceholders - c.firstIntZero : 0;
@@ -404,7 +413,7 @@ void RenderCustom(std::string& out, const CustomSection& c, Decimal d, bool show
     if (showSign && d.negative && !d.isZero()) out.push_back('-');
     const int length = static_cast<int>(integer.size());
     const int skip = c.intPlaceholders - length;  // leading placeholders with no digit to show
-    int emitted = 0;                               // integer digits written so far
+    int emitted = 0;                              // integer digits written so far
     auto emitDigits = [&](int count) {
         for (int i = 0; i < count; ++i, ++emitted) {
             out.push_back(integer[emitted]);
@@ -436,10 +445,17 @@ void RenderCustom(std::string& out, const CustomSection& c, Decimal d, bool show
                 if (c.intPlaceholders == 0) emitDigits(length);
                 if (decimals > 0) out.append(cul.decimal);
                 break;
-            case ',': break;
-            case '%': out.push_back('%'); break;
-            case 'm': out.append(piece); break;
-            default: out.append(piece); break;
+            case ',':
+                break;
+            case '%':
+                out.push_back('%');
+                break;
+            case 'm':
+                out.append(piece);
+                break;
+            default:
+                out.append(piece);
+                break;
         }
     });
 }
@@ -447,7 +463,9 @@ void RenderCustom(std::string& out, const CustomSection& c, Decimal d, bool show
 void AppendCustom(std::string& out, const FormatArg& arg, std::string_view format, const NumberCulture& cul) {
     Decimal value = FormattingDecimal(arg);
     std::vector<std::string_view> sections = SplitSections(format);
-    auto sectionFor = [&](size_t i) { return i < sections.size() && !sections[i].empty() ? sections[i] : sections[0]; };
+    auto sectionFor = [&](size_t i) {
+        return i < sections.size() && !sections[i].empty() ? sections[i] : sections[0];
+    };
 
     bool negative = value.negative && !value.isZero();
     size_t chosen = negative && sections.size() >= 2 && !sections[1].empty() ? 1 : 0;
@@ -472,7 +490,7 @@ void AppendCustom(std::string& out, const FormatArg& arg, std::string_view forma
 
 void AppendHex(std::string& out, const FormatArg& arg, int minDigits, bool upper) {
     std::uint64_t v = arg.kind() == FormatArg::Kind::Unsigned ? arg.asUnsigned()
-                                                             : static_cast<std::uint64_t>(arg.asSigned());
+                                                              : static_cast<std::uint64_t>(arg.asSigned());
     // Negative values show their two's complement at the argument's own width.
     if (arg.bits() < 64) v &= (std::uint64_t{1} << arg.bits()) - 1;
     char buf[32];
@@ -489,9 +507,15 @@ Decimal DefaultDigits(const FormatArg& arg, int& maxDigits) {
     Decimal d;
     int floor = 0;
     switch (arg.kind()) {
-        case FormatArg::Kind::Float: d = Shortest(static_cast<float>(arg.asDouble())), floor = kFloatDigits; break;
-        case FormatArg::Kind::Double: d = Shortest(arg.asDouble()), floor = kDoubleDigits; break;
-        default: d = IntegerDecimal(arg), floor = d.scale; break;
+        case FormatArg::Kind::Float:
+            d = Shortest(static_cast<float>(arg.asDouble())), floor = kFloatDigits;
+            break;
+        case FormatArg::Kind::Double:
+            d = Shortest(arg.asDouble()), floor = kDoubleDigits;
+            break;
+        default:
+            d = IntegerDecimal(arg), floor = d.scale;
+            break;
     }
     maxDigits = std::max<int>(static_cast<int>(d.digits.size()), floor);
     return d;
@@ -499,9 +523,13 @@ Decimal DefaultDigits(const FormatArg& arg, int& maxDigits) {
 
 void AppendDefault(std::string& out, const FormatArg& arg, const NumberCulture& cul, char e = 'E') {
     switch (arg.kind()) {
-        case FormatArg::Kind::Bool: out.append(arg.asSigned() ? "True" : "False"); return;
+        case FormatArg::Kind::Bool:
+            out.append(arg.asSigned() ? "True" : "False");
+            return;
         case FormatArg::Kind::Char:
-        case FormatArg::Kind::String: out.append(arg.asString()); return;
+        case FormatArg::Kind::String:
+            out.append(arg.asString());
+            return;
         default: {
             int maxDigits = 0;
             Decimal d = DefaultDigits(arg, maxDigits);
@@ -511,8 +539,8 @@ void AppendDefault(std::string& out, const FormatArg& arg, const NumberCulture& 
     }
 }
 
-void AppendFormatted(std::string& out, const FormatArg& arg, std::string_view format, const NumberCulture& cul,
-                     std::string_view pattern, size_t position) {
+void AppendFormatted(std::string& out, const FormatArg& arg, std::string_view format,
+                     const NumberCulture& cul, std::string_view pattern, size_t position) {
     // Strings and booleans ignore the format, as they have no numeric form.
     if (arg.kind() == FormatArg::Kind::String || arg.kind() == FormatArg::Kind::Char ||
         arg.kind() == FormatArg::Kind::Bool) {
@@ -528,8 +556,9 @@ void AppendFormatted(std::string& out, const FormatArg& arg, std::string_view fo
         return;
     }
     // A standard format is one letter and an optional precision; anything else is a custom pattern.
-    bool standard = std::isalpha(static_cast<unsigned char>(format[0])) && format.size() <= 3 &&
-                    std::all_of(format.begin() + 1, format.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+    bool standard =
+        std::isalpha(static_cast<unsigned char>(format[0])) && format.size() <= 3 &&
+        std::all_of(format.begin() + 1, format.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
     if (!standard) {
         AppendCustom(out, arg, format, cul);
         return;
@@ -552,8 +581,12 @@ void AppendFormatted(std::string& out, const FormatArg& arg, std::string_view fo
             if (!IsInteger(arg)) Fail(pattern, position, "\"X\" needs an integer argument");
             AppendHex(out, arg, precision, spec == 'X');
             return;
-        case 'F': AppendFixed(out, FormattingDecimal(arg), precision < 0 ? 2 : precision, false, cul); return;
-        case 'N': AppendFixed(out, FormattingDecimal(arg), precision < 0 ? 2 : precision, true, cul); return;
+        case 'F':
+            AppendFixed(out, FormattingDecimal(arg), precision < 0 ? 2 : precision, false, cul);
+            return;
+        case 'N':
+            AppendFixed(out, FormattingDecimal(arg), precision < 0 ? 2 : precision, true, cul);
+            return;
         case 'P': {
             Decimal d = FormattingDecimal(arg);
             if (!d.isZero()) d.scale += 2;
@@ -587,7 +620,8 @@ void AppendFormatted(std::string& out, const FormatArg& arg, std::string_view fo
             AppendGeneral(out, d, precision, e, cul);
             return;
         }
-        default: Fail(pattern, position, "unknown format \"" + std::string(format) + "\"");
+        default:
+            Fail(pattern, position, "unknown format \"" + std::string(format) + "\"");
     }
 }
 
@@ -596,7 +630,8 @@ void AppendFormatted(std::string& out, const FormatArg& arg, std::string_view fo
 // ---------------------------------------------------------------------------------------------------------
 // Composite formatting
 
-std::string FormatArgs(const NumberCulture& culture, std::string_view pattern, std::initializer_list<FormatArg> args) {
+std::string FormatArgs(const NumberCulture& culture, std::string_view pattern,
+                       std::initializer_list<FormatArg> args) {
     std::string out;
     out.reserve(pattern.size() + 8 * args.size());
     const size_t n = pattern.size();
@@ -665,7 +700,8 @@ std::string FormatArgs(const NumberCulture& culture, std::string_view pattern, s
         ++i;
         if (index >= args.size())
             Fail(pattern, itemStart,
-                 "argument {" + std::to_string(index) + "} but only " + std::to_string(args.size()) + " given");
+                 "argument {" + std::to_string(index) + "} but only " + std::to_string(args.size()) +
+                     " given");
         const FormatArg& arg = *(args.begin() + index);
         if (alignment == 0) {
             AppendFormatted(out, arg, format, culture, pattern, itemStart);

@@ -7,11 +7,11 @@
 //   Format("{0:F1} m", 2.25f)                 -> "2.3 m"      (halves round away from zero)
 //   FormatNumber(1234567, "N0", "vi-VN")      -> "1.234.567"
 //
-// Items are "{index[,alignment][:format]}"; "{{" and "}}" are literal braces. Standard formats: D[n] (integers
-// only), F[n], N[n], P[n], E[n], G[n], R, X[n]/x[n] (integers only); any other format string is a custom
-// pattern of '0' and '#' digit placeholders, '.', ',' (grouping, or scaling by 1000 before the point), '%',
-// quoted literals, '\' escapes and up to three ';' sections (positive;negative;zero). A float is taken to 7
-// significant digits (a double to 15) before a numeric format rounds it, so 2.675f with "F2" is "2.68".
+// Items are "{index[,alignment][:format]}"; "{{" and "}}" are literal braces. Standard formats: D[n]
+// (integers only), F[n], N[n], P[n], E[n], G[n], R, X[n]/x[n] (integers only); any other format string is a
+// custom pattern of '0' and '#' digit placeholders, '.', ',' (grouping, or scaling by 1000 before the point),
+// '%', quoted literals, '\' escapes and up to three ';' sections (positive;negative;zero). A float is taken
+// to 7 significant digits (a double to 15) before a numeric format rounds it, so 2.675f with "F2" is "2.68".
 // A malformed pattern, an index without an argument or a format that does not fit the argument throws
 // FormatError naming the pattern and the position.
 
@@ -54,11 +54,10 @@ public:
     enum class Kind : std::uint8_t { Signed, Unsigned, Float, Double, Bool, Char, String };
 
     template <std::signed_integral T>
-        requires(!std::same_as<T, char>)
-    FormatArg(T v) : kind_(Kind::Signed), bits_(sizeof(T) * 8), i_(v) {}
+    requires(!std::same_as<T, char>) FormatArg(T v) : kind_(Kind::Signed), bits_(sizeof(T) * 8), i_(v) {}
     template <std::unsigned_integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    FormatArg(T v) : kind_(Kind::Unsigned), bits_(sizeof(T) * 8), u_(v) {}
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) FormatArg(T v)
+        : kind_(Kind::Unsigned), bits_(sizeof(T) * 8), u_(v) {}
     FormatArg(bool v) : kind_(Kind::Bool), i_(v ? 1 : 0) {}
     FormatArg(char c) : kind_(Kind::Char), i_(0), c_(c) {}
     FormatArg(float v) : kind_(Kind::Float), d_(v) {}
@@ -86,7 +85,8 @@ private:
     char c_ = 0;
 };
 
-std::string FormatArgs(const NumberCulture& culture, std::string_view pattern, std::initializer_list<FormatArg> args);
+std::string FormatArgs(const NumberCulture& culture, std::string_view pattern,
+                       std::initializer_list<FormatArg> args);
 
 // Composite formatting in the current culture.
 template <class... Args>

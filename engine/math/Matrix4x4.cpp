@@ -56,7 +56,8 @@ bool Matrix4x4::ValidTRS() const {
     float l0 = c0.magnitude(), l1 = c1.magnitude(), l2 = c2.magnitude();
     if (l0 < 1e-6f || l1 < 1e-6f || l2 < 1e-6f) return false;
     // No shear: the columns stay perpendicular.
-    return std::fabs(Vector3::Dot(c0, c1)) < 1e-4f * l0 * l1 && std::fabs(Vector3::Dot(c0, c2)) < 1e-4f * l0 * l2 &&
+    return std::fabs(Vector3::Dot(c0, c1)) < 1e-4f * l0 * l1 &&
+           std::fabs(Vector3::Dot(c0, c2)) < 1e-4f * l0 * l2 &&
            std::fabs(Vector3::Dot(c1, c2)) < 1e-4f * l1 * l2;
 }
 

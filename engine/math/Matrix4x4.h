@@ -26,7 +26,9 @@ struct Matrix4x4 {
         m[i * 4] = c.x, m[i * 4 + 1] = c.y, m[i * 4 + 2] = c.z, m[i * 4 + 3] = c.w;
     }
     constexpr Vector4 GetRow(int i) const { return {m[i], m[4 + i], m[8 + i], m[12 + i]}; }
-    constexpr void SetRow(int i, const Vector4& r) { m[i] = r.x, m[4 + i] = r.y, m[8 + i] = r.z, m[12 + i] = r.w; }
+    constexpr void SetRow(int i, const Vector4& r) {
+        m[i] = r.x, m[4 + i] = r.y, m[8 + i] = r.z, m[12 + i] = r.w;
+    }
     constexpr Vector3 GetPosition() const { return {m[12], m[13], m[14]}; }
 
     // Full projective transform (divides by w).
@@ -74,8 +76,8 @@ constexpr Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
     Matrix4x4 r;
     for (int c = 0; c < 4; ++c)
         for (int row = 0; row < 4; ++row)
-            r.m[c * 4 + row] = a.m[row] * b.m[c * 4] + a.m[4 + row] * b.m[c * 4 + 1] + a.m[8 + row] * b.m[c * 4 + 2] +
-                               a.m[12 + row] * b.m[c * 4 + 3];
+            r.m[c * 4 + row] = a.m[row] * b.m[c * 4] + a.m[4 + row] * b.m[c * 4 + 1] +
+                               a.m[8 + row] * b.m[c * 4 + 2] + a.m[12 + row] * b.m[c * 4 + 3];
     return r;
 }
 constexpr Vector4 operator*(const Matrix4x4& a, const Vector4& v) {
@@ -93,7 +95,7 @@ constexpr bool operator==(const Matrix4x4& a, const Matrix4x4& b) {
 constexpr bool operator!=(const Matrix4x4& a, const Matrix4x4& b) { return !(a == b); }
 
 inline constexpr Matrix4x4 Matrix4x4::identity{Vector4(1, 0, 0, 0), Vector4(0, 1, 0, 0), Vector4(0, 0, 1, 0),
-                                              Vector4(0, 0, 0, 1)};
+                                               Vector4(0, 0, 0, 1)};
 inline constexpr Matrix4x4 Matrix4x4::zero{};
 
 }  // namespace vl

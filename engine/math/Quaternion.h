@@ -56,16 +56,16 @@ struct Quaternion {
     // Identity for a (nearly) zero quaternion.
     Quaternion normalized() const { return Normalize(*this); }
     void Set(float x_, float y_, float z_, float w_) { x = x_, y = y_, z = z_, w = w_; }
-    void SetLookRotation(const Vector3& view, const Vector3& up = Vector3::up) { *this = LookRotation(view, up); }
+    void SetLookRotation(const Vector3& view, const Vector3& up = Vector3::up) {
+        *this = LookRotation(view, up);
+    }
     void SetFromToRotation(const Vector3& from, const Vector3& to) { *this = FromToRotation(from, to); }
 };
 
 // Applies b first, then a.
 constexpr Quaternion operator*(const Quaternion& a, const Quaternion& b) {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-            a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
-            a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x,
-            a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,
+            a.w * b.z + a.z * b.w + a.x * b.y - a.y * b.x, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
 }
 constexpr Quaternion& operator*=(Quaternion& a, const Quaternion& b) { return a = a * b; }
 
@@ -75,13 +75,14 @@ constexpr Vector3 operator*(const Quaternion& q, const Vector3& v) {
     float tx = 2.0f * (q.y * v.z - q.z * v.y);
     float ty = 2.0f * (q.z * v.x - q.x * v.z);
     float tz = 2.0f * (q.x * v.y - q.y * v.x);
-    return {v.x + q.w * tx + (q.y * tz - q.z * ty),
-            v.y + q.w * ty + (q.z * tx - q.x * tz),
+    return {v.x + q.w * tx + (q.y * tz - q.z * ty), v.y + q.w * ty + (q.z * tx - q.x * tz),
             v.z + q.w * tz + (q.x * ty - q.y * tx)};
 }
 
 // Approximate: the same rotation when the dot product is above 1 - 1e-6 (q and -q differ).
-constexpr bool operator==(const Quaternion& a, const Quaternion& b) { return Quaternion::Dot(a, b) > 1.0f - 1e-6f; }
+constexpr bool operator==(const Quaternion& a, const Quaternion& b) {
+    return Quaternion::Dot(a, b) > 1.0f - 1e-6f;
+}
 constexpr bool operator!=(const Quaternion& a, const Quaternion& b) { return !(a == b); }
 
 inline constexpr Quaternion Quaternion::identity{0, 0, 0, 1};

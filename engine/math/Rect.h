@@ -10,7 +10,8 @@ struct Rect {
 
     constexpr Rect() = default;
     constexpr Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
-    constexpr Rect(Vector2 position, Vector2 size) : x(position.x), y(position.y), width(size.x), height(size.y) {}
+    constexpr Rect(Vector2 position, Vector2 size)
+        : x(position.x), y(position.y), width(size.x), height(size.y) {}
 
     static constexpr Rect MinMaxRect(float xmin, float ymin, float xmax, float ymax) {
         return {xmin, ymin, xmax - xmin, ymax - ymin};
@@ -28,14 +29,27 @@ struct Rect {
     constexpr Vector2 max() const { return {xMax(), yMax()}; }
 
     // Keeps the opposite edge where it is.
-    constexpr void SetXMin(float v) { float oldMax = x + width; x = v; width = oldMax - x; }
-    constexpr void SetYMin(float v) { float oldMax = y + height; y = v; height = oldMax - y; }
+    constexpr void SetXMin(float v) {
+        float oldMax = x + width;
+        x = v;
+        width = oldMax - x;
+    }
+    constexpr void SetYMin(float v) {
+        float oldMax = y + height;
+        y = v;
+        height = oldMax - y;
+    }
     constexpr void SetXMax(float v) { width = v - x; }
     constexpr void SetYMax(float v) { height = v - y; }
-    constexpr void SetCenter(Vector2 c) { x = c.x - width / 2.0f; y = c.y - height / 2.0f; }
+    constexpr void SetCenter(Vector2 c) {
+        x = c.x - width / 2.0f;
+        y = c.y - height / 2.0f;
+    }
 
     // Minimum edges inclusive, maximum edges exclusive.
-    constexpr bool Contains(Vector2 p) const { return p.x >= xMin() && p.x < xMax() && p.y >= yMin() && p.y < yMax(); }
+    constexpr bool Contains(Vector2 p) const {
+        return p.x >= xMin() && p.x < xMax() && p.y >= yMin() && p.y < yMax();
+    }
     // Strict: rectangles that only touch do not overlap.
     constexpr bool Overlaps(const Rect& o) const {
         return o.xMax() > xMin() && o.xMin() < xMax() && o.yMax() > yMin() && o.yMin() < yMax();

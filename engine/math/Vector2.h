@@ -30,21 +30,39 @@ struct Vector2 {
     void Normalize() { *this = normalized(); }
     void Set(float x_, float y_) { x = x_, y = y_; }
 
-    constexpr Vector2& operator+=(Vector2 o) { x += o.x, y += o.y; return *this; }
-    constexpr Vector2& operator-=(Vector2 o) { x -= o.x, y -= o.y; return *this; }
-    constexpr Vector2& operator*=(float s) { x *= s, y *= s; return *this; }
-    constexpr Vector2& operator/=(float s) { x /= s, y /= s; return *this; }
+    constexpr Vector2& operator+=(Vector2 o) {
+        x += o.x, y += o.y;
+        return *this;
+    }
+    constexpr Vector2& operator-=(Vector2 o) {
+        x -= o.x, y -= o.y;
+        return *this;
+    }
+    constexpr Vector2& operator*=(float s) {
+        x *= s, y *= s;
+        return *this;
+    }
+    constexpr Vector2& operator/=(float s) {
+        x /= s, y /= s;
+        return *this;
+    }
 
     static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
     static float Distance(Vector2 a, Vector2 b) { return Vector2(a.x - b.x, a.y - b.y).magnitude(); }
     static constexpr Vector2 LerpUnclamped(Vector2 a, Vector2 b, float t) {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
     }
-    static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+    static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) {
+        return LerpUnclamped(a, b, Mathf::Clamp01(t));
+    }
     static Vector2 MoveTowards(Vector2 current, Vector2 target, float maxDistanceDelta);
     static constexpr Vector2 Scale(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
-    static constexpr Vector2 Min(Vector2 a, Vector2 b) { return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y)}; }
-    static constexpr Vector2 Max(Vector2 a, Vector2 b) { return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y)}; }
+    static constexpr Vector2 Min(Vector2 a, Vector2 b) {
+        return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y)};
+    }
+    static constexpr Vector2 Max(Vector2 a, Vector2 b) {
+        return {Mathf::Max(a.x, b.x), Mathf::Max(a.y, b.y)};
+    }
     static constexpr Vector2 Perpendicular(Vector2 v) { return {-v.y, v.x}; }
     static Vector2 Reflect(Vector2 inDirection, Vector2 inNormal);
     static Vector2 ClampMagnitude(Vector2 v, float maxLength);

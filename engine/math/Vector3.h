@@ -30,12 +30,26 @@ struct Vector3 {
     void Set(float x_, float y_, float z_) { x = x_, y = y_, z = z_; }
     constexpr Vector2 xy() const { return {x, y}; }
 
-    constexpr Vector3& operator+=(const Vector3& o) { x += o.x, y += o.y, z += o.z; return *this; }
-    constexpr Vector3& operator-=(const Vector3& o) { x -= o.x, y -= o.y, z -= o.z; return *this; }
-    constexpr Vector3& operator*=(float s) { x *= s, y *= s, z *= s; return *this; }
-    constexpr Vector3& operator/=(float s) { x /= s, y /= s, z /= s; return *this; }
+    constexpr Vector3& operator+=(const Vector3& o) {
+        x += o.x, y += o.y, z += o.z;
+        return *this;
+    }
+    constexpr Vector3& operator-=(const Vector3& o) {
+        x -= o.x, y -= o.y, z -= o.z;
+        return *this;
+    }
+    constexpr Vector3& operator*=(float s) {
+        x *= s, y *= s, z *= s;
+        return *this;
+    }
+    constexpr Vector3& operator/=(float s) {
+        x /= s, y /= s, z /= s;
+        return *this;
+    }
 
-    static constexpr float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+    static constexpr float Dot(const Vector3& a, const Vector3& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z;
+    }
     // Left-handed: Cross(up, forward) = right.
     static constexpr Vector3 Cross(const Vector3& a, const Vector3& b) {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
@@ -49,7 +63,9 @@ struct Vector3 {
     static constexpr Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
         return LerpUnclamped(a, b, Mathf::Clamp01(t));
     }
-    static constexpr Vector3 Scale(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+    static constexpr Vector3 Scale(const Vector3& a, const Vector3& b) {
+        return {a.x * b.x, a.y * b.y, a.z * b.z};
+    }
     static constexpr Vector3 Min(const Vector3& a, const Vector3& b) {
         return {Mathf::Min(a.x, b.x), Mathf::Min(a.y, b.y), Mathf::Min(a.z, b.z)};
     }

@@ -27,10 +27,22 @@ struct Vector4 {
     }
     void Normalize() { *this = normalized(); }
 
-    constexpr Vector4& operator+=(const Vector4& o) { x += o.x, y += o.y, z += o.z, w += o.w; return *this; }
-    constexpr Vector4& operator-=(const Vector4& o) { x -= o.x, y -= o.y, z -= o.z, w -= o.w; return *this; }
-    constexpr Vector4& operator*=(float s) { x *= s, y *= s, z *= s, w *= s; return *this; }
-    constexpr Vector4& operator/=(float s) { x /= s, y /= s, z /= s, w /= s; return *this; }
+    constexpr Vector4& operator+=(const Vector4& o) {
+        x += o.x, y += o.y, z += o.z, w += o.w;
+        return *this;
+    }
+    constexpr Vector4& operator-=(const Vector4& o) {
+        x -= o.x, y -= o.y, z -= o.z, w -= o.w;
+        return *this;
+    }
+    constexpr Vector4& operator*=(float s) {
+        x *= s, y *= s, z *= s, w *= s;
+        return *this;
+    }
+    constexpr Vector4& operator/=(float s) {
+        x /= s, y /= s, z /= s, w /= s;
+        return *this;
+    }
 
     static constexpr float Dot(const Vector4& a, const Vector4& b) {
         return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
@@ -49,8 +61,12 @@ struct Vector4 {
     }
 };
 
-constexpr Vector4 operator+(const Vector4& a, const Vector4& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
-constexpr Vector4 operator-(const Vector4& a, const Vector4& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
+constexpr Vector4 operator+(const Vector4& a, const Vector4& b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w};
+}
+constexpr Vector4 operator-(const Vector4& a, const Vector4& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w};
+}
 constexpr Vector4 operator-(const Vector4& a) { return {-a.x, -a.y, -a.z, -a.w}; }
 constexpr Vector4 operator*(const Vector4& a, float s) { return {a.x * s, a.y * s, a.z * s, a.w * s}; }
 constexpr Vector4 operator*(float s, const Vector4& a) { return {a.x * s, a.y * s, a.z * s, a.w * s}; }

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "engine/math/Format.h"
+
+namespace vl {
+namespace {
+
+TEST(Format, TheGamesClockAndCounterTexts) {
+    EXPECT_EQ(Format("{0:D2}:{1:D2}:{2:D2}", 5, 7, 0), "05:07:00");
+    EXPECT_EQ(Format("Next spin in: {0:D2}:{1:D2}:{2:D2}", 23, 59, 9), "Next spin in: 23:59:09");
+    EXPECT_EQ(Format("Có thể nhận sau: {0:D2}:{1:D2}:{2:D2}", 1, 2, 3), "Có thể nhận sau: 01:02:03");
+    EXPECT_EQ(Format("{0:00}:{1:00}:{2:00}", 1, 15, 50), "01:15:50");
+    EXPECT_EQ(Format("{0:00}:{1:00}:{2:00}", 60, 0, 0), "60:00:00");
+    EXPECT_EQ(Format("{0}:{1:D2}.{2:D2}", 2, 5, 98), "2:05.98");
+    EXPECT_EQ(Format("{0:D2}", 123), "123");
+    EXPECT_EQ(Format("{0:D3}", -7), "-007");
+    EXPECT_EQ(Format("{0:000}", 7), "007");
+}
+
+struct NumberCase {
+    const char* pattern;
+    double value;
+    bool isFloat;  // pass as float rather than double
+    const char* text;
+};
+
+class NumericFormats : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(NumericFormats, Table) {
+    const NumberCase& c = GetParam();
+    std::string s = c.isFloat ? Format(c.pattern, static_cast<float>(c.value)) : Format(c.pattern, c.value);
+    EXPECT_EQ(s, c.text) << c.pattern << " of " << c.value;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HalfAwayFromZero, NumericFormats,
+    ::testing::Values(NumberCase{"{0:F0}", 0.5, true, "1"}, NumberCase{"{0:F0}", 1.5, true, "2"},
+                      NumberCase{"{0:F0}", 2.5, true, "3"}, NumberCase{"{0:F0}", -2.5, true, "-3"},
+                      NumberCase{"{0:F0}", 2.4999, true, "2"}, NumberCase{"{0:F0}", 56.999996, true, "57"},
+                      NumberCase{"{0:F1}", 0.25, true, "0.3"}, NumberCase{"{0:F2}", 2.675, true, "2.68"},
+                      NumberCase{"{0:F2}", 1.005, false, "1.01"}, NumberCase{"{0:F3}", 1.0, true, "1.000"},
+                      NumberCase{"{0:F}", 3.14159, false, "3.14"}, NumberCase{"{0:F0}", -0.4, true, "0"},
+                      NumberCase{"{0:0}", 0.5, true, "1"}, NumberCase{"{0:0}", 1.5, true, "2"},
+                      NumberCase{"{0:0}", 2.5, true, "3"}, NumberCase{"{0:00}", 5.5, true, "06"},
+                      NumberCase{"{0:0}", -0.4, true, "0"}, NumberCase{"{0:000}", 41.5, false, "042"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, NumericFormats,
+    ::testing::Values(
+        NumberCase{"{0:N0}", 1234567, false, "1,234,567"}, NumberCase{"{0:N0}", 999.5, false, "1,000"},
+        NumberCase{"{0:N2}", -1234.5, false, "-1,234.50"}, NumberCase{"{0:N0}", 12, false, "12"},
+        NumberCase{"{0:#,##0.00}", 1234567.891, false, "1,234,567.89"},
+        NumberCase{"{0:0.##}", 1.5, false, "1.5"}, NumberCase{"{0:0.##}", 2, false, "2"},
+        NumberCase{"{0:#.##}", 0, false, ""}, NumberCase{"{0:0.0#}", 0.456, false, "0.46"},
+        NumberCase{"{0:.00}", 1.5, false, "1.50"}, NumberCase{"{0:0%}", 0.256, false, "26%"},
+        NumberCase{"{0:0,,}", 12345678, false, "12"}, NumberCase{"{0:x 0 y}", 5, false, "x 5 y"},
+        NumberCase{"{0:'#'0}", 5, false, "#5"}, NumberCase{"{0:\\#0}", 5, false, "#5"},
+        NumberCase{"{0:0.00;(0.00);zero}", -1.234, false, "(1.23)"},
+        NumberCase{"{0:0.00;(0.00);zero}", 0.001, false, "zero"},
+        NumberCase{"{0:0.00;(0.00)}", 1.234, false, "1.23"},
+        NumberCase{"{0:E}", 1234.5678, false, "1.234568E+003"},
+        NumberCase{"{0:e2}", 0.000123, false, "1.23e-004"},
+        NumberCase{"{0:G3}", 1234.5678, false, "1.23E+03"}, NumberCase{"{0:P0}", 0.5, false, "50 %"},
+        NumberCase{"{0:P1}", 0.1234, false, "12.3 %"}));
+
+struct DefaultCase {
+    float value;
+    const char* text;
+};
+
+TEST(ToString, FloatsUseTheShortestRoundTripText) {
+    const DefaultCase cases[] = {
+        {0.1f, "0.1"},
+        {1.0f, "1"},
+        {-2.5f, "-2.5"},
+        {1e-5f, "1E-05"},
+        {0.0001f, "0.0001"},
+        {1e7f, "1E+07"},
+        {1234567.0f, "1234567"},
+        {16777216.0f, "16777216"},
+        {123456789.0f, "1.2345679E+08"},
+        {0.3f, "0.3"},
+        {3.4028235e38f, "3.4028235E+38"},
+        {0.0f, "0"},
+        {INFINITY, "Infinity"},
+        {-INFINITY, "-Infinity"},
+        {NAN, "NaN"},
+    };
+    for (const DefaultCase& c : cases) {
+        EXPECT_EQ(ToString(c.value), c.text);
+        EXPECT_EQ(Format("{0}", c.value), c.text);
+    }
+    EXPECT_EQ(ToString(0.1 + 0.2), "0.30000000000000004");
+    EXPECT_EQ(ToString(1e15), "1E+15");
+    EXPECT_EQ(ToString(123456789012345.0), "123456789012345");
+    EXPECT_EQ(ToString(-60.0), "-60");
+}
+
+TEST(Format, IntegersOfEveryWidthBooleansCharsAndStrings) {
+    EXPECT_EQ(Format("{0} {1} {2}", static_cast<unsigned char>(200), std::numeric_limits<std::int64_t>::min(),
+                     std::numeric_limits<std::uint64_t>::max()),
+              "200 -9223372036854775808 18446744073709551615");
+    EXPECT_EQ(Format("{0} {1} {2} {3}", true, false, 'c', std::string("str")), "True False c str");
+    EXPECT_EQ(Format("{0:X2}{1:X2}{2:X2}", 255, 8, 171), "FF08AB");
+    EXPECT_EQ(Format("{0:X} {1:x} {2:X}", -1, 3054, static_cast<std::int16_t>(-2)), "FFFFFFFF bee FFFE");
+    EXPECT_EQ(Format("{0:F2} {1:N0}", 3, 1000000), "3.00 1,000,000");
+    EXPECT_EQ(ToString(42), "42");
+    EXPECT_EQ(ToString(FormatArg(7), "000"), "007");
+}
+
+TEST(Format, BracesAlignmentAndReuse) {
+    EXPECT_EQ(Format("{{0}} is {0}", 3), "{0} is 3");
+    EXPECT_EQ(Format("}}{{"), "}{");
+    EXPECT_EQ(Format("[{0,5}|{0,-5}]", 42), "[   42|42   ]");
+    EXPECT_EQ(Format("{1}{0}{1}", "a", "b"), "bab");
+    EXPECT_EQ(Format("{0,6:F1}", 2.25f), "   2.3");
+    EXPECT_EQ(Format("no items"), "no items");
+}
+
+TEST(Format, MalformedPatternsThrowNamingThePattern) {
+    const char* bad[] = {"{1}", "{0", "{}", "a}b", "{x}", "{0,}", "{0:{}}", "{0:D2}", "{0:X}", "{0:Q}"};
+    for (const char* pattern : bad) {
+        try {
+            Format(pattern, 1.5f);
+            ADD_FAILURE() << pattern << " should throw";
+        } catch (const FormatError& e) {
+            EXPECT_NE(std::string(e.what()).find(pattern), std::string::npos) << e.what();
+        }
+    }
+}
+
+struct CultureCase {
+    const char* culture;
+    double value;
+    const char* format;
+    const char* text;
+};
+
+TEST(FormatNumber, CulturesGroupAndPointTheirOwnWay) {
+    const CultureCase cases[] = {
+        {"vi-VN", 1234567, "N0", "1.234.567"},
+        {"vi-VN", 1234.5, "N1", "1.234,5"},
+        {"en-US", 1234567, "N0", "1,234,567"},
+        {"", 1234567, "N0", "1,234,567"},
+        {"invariant", 1234.5, "F2", "1234.50"},
+        {"vi", 2000000, "N0", "2.000.000"},
+        {"EN-us", 1500, "N0", "1,500"},
+        {"de-DE", 1234.5, "#,##0.0", "1.234,5"},
+        {"vi-VN", 999, "N0", "999"},
+        {"vi-VN", -800000, "N0", "-800.000"},
+    };
+    for (const CultureCase& c : cases)
+        EXPECT_EQ(FormatNumber(c.value, c.format, c.culture), c.text) << c.culture;
+    EXPECT_EQ(FormatNumber(1234567, "N0", "vi-VN"), "1.234.567");
+    EXPECT_EQ(FormatIn("vi-VN", "{0:N0} users online", 1500000), "1.500.000 users online");
+    EXPECT_THROW(FormatNumber(1, "N0", "xx-XX"), std::invalid_argument);
+}
+
+TEST(FormatNumber, CurrentCultureDrivesFormat) {
+    ASSERT_EQ(&NumberCulture::Current(), &NumberCulture::Invariant());
+    EXPECT_FALSE(NumberCulture::SetCurrent("nowhere"));
+    ASSERT_TRUE(NumberCulture::SetCurrent("vi-VN"));
+    EXPECT_EQ(Format("{0:N0} {1:F1}", 12345, 1.5f), "12.345 1,5");
+    EXPECT_EQ(ToString(1.5f), "1.5");  // ToString stays invariant
+    ASSERT_TRUE(NumberCulture::SetCurrent(""));
+    EXPECT_EQ(Format("{0:F1}", 1.5f), "1.5");
+}
+
+struct IntParseCase {
+    const char* text;
+    bool ok;
+    std::int64_t value;
+};
+
+TEST(TryParse, IntegersReportFailureInsteadOfThrowing) {
+    const IntParseCase cases[] = {
+        {"42", true, 42},
+        {"  -17 \t", true, -17},
+        {"+5", true, 5},
+        {"007", true, 7},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483648LL},
+        {"2147483648", false, 0},
+        {"", false, 0},
+        {"   ", false, 0},
+        {"-", false, 0},
+        {"4 2", false, 0},
+        {"1.0", false, 0},
+        {"1e3", false, 0},
+        {"0x10", false, 0},
+        {"1,000", false, 0},
+        {"12abc", false, 0},
+        {"--1", false, 0},
+        {"99999999999", false, 0},
+    };
+    for (const IntParseCase& c : cases) {
+        int value = -99;
+        EXPECT_EQ(TryParseInt(c.text, value), c.ok) << '"' << c.text << '"';
+        EXPECT_EQ(value, c.ok ? c.value : -99) << '"' << c.text << '"';
+    }
+    std::int64_t big = 0;
+    EXPECT_TRUE(TryParseInt64("-9223372036854775808", big));
+    EXPECT_EQ(big, std::numeric_limits<std::int64_t>::min());
+    EXPECT_TRUE(TryParseInt64(" 638000000000000000 ", big));
+    EXPECT_EQ(big, 638000000000000000LL);
+    EXPECT_FALSE(TryParseInt64("9223372036854775808", big));
+}
+
+struct FloatParseCase {
+    const char* text;
+    bool ok;
+    float value;
+};
+
+TEST(TryParse, FloatsAreInvariantAndStrict) {
+    const FloatParseCase cases[] = {
+        {"1.5", true, 1.5f},
+        {" -0.25 ", true, -0.25f},
+        {".5", true, 0.5f},
+        {"5.", true, 5.0f},
+        {"1e3", true, 1000.f},
+        {"+2.5E-1", true, 0.25f},
+        {"1e-50", true, 0.0f},
+        {"Infinity", true, INFINITY},
+        {"-Infinity", true, -INFINITY},
+        {"1,5", false, 0},
+        {"1e40", false, 0},
+        {"", false, 0},
+        {".", false, 0},
+        {"1e", false, 0},
+        {"inf", false, 0},
+        {"0x1p3", false, 0},
+        {"1.5f", false, 0},
+        {"1 5", false, 0},
+    };
+    for (const FloatParseCase& c : cases) {
+        float value = -99;
+        EXPECT_EQ(TryParseFloat(c.text, value), c.ok) << '"' << c.text << '"';
+        EXPECT_EQ(value, c.ok ? c.value : -99.0f) << '"' << c.text << '"';
+    }
+    float nan = 0;
+    EXPECT_TRUE(TryParseFloat("NaN", nan));
+    EXPECT_TRUE(std::isnan(nan));
+    double d = 0;
+    EXPECT_TRUE(TryParseDouble("0.30000000000000004", d));
+    EXPECT_EQ(d, 0.1 + 0.2);
+    // What ToString writes reads back to the same float.
+    for (float f : {0.1f, 1e-5f, 123456789.0f, 3.4028235e38f, -7.25f}) {
+        float back = 0;
+        ASSERT_TRUE(TryParseFloat(ToString(f), back)) << ToString(f);
+        EXPECT_EQ(back, f);
+    }
+}
+
+}  // namespace
+}  // namespace vl
