@@ -1,0 +1,9 @@
+#include "engine/async/Event.h"
+
+#include "engine/core/Engine.h"
+
+namespace vl::event_detail {
+
+void ReportHandlerException(const Object* owner) { Engine::ReportException("Event handler", owner); }
+
+}  // namespace vl::event_detail
