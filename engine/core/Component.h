@@ -32,6 +32,8 @@ enum : std::uint32_t {
     kApplicationPause = 1u << 3,
     kApplicationFocus = 1u << 4,
     kApplicationQuit = 1u << 5,
+    kAnimatorMove = 1u << 6,   // the animator calls these only on components that override them
+    kAnimatorIK = 1u << 7,
 };
 }
 
@@ -139,6 +141,8 @@ constexpr std::uint32_t HookMaskOf() {
         m |= hooks::kApplicationFocus;
     if constexpr (!std::is_same_v<decltype(&T::OnApplicationQuit), void (Component::*)()>)
         m |= hooks::kApplicationQuit;
+    if constexpr (!std::is_same_v<decltype(&T::OnAnimatorMove), void (Component::*)()>) m |= hooks::kAnimatorMove;
+    if constexpr (!std::is_same_v<decltype(&T::OnAnimatorIK), void (Component::*)(int)>) m |= hooks::kAnimatorIK;
     return m;
 }
 
