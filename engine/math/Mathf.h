@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <type_traits>
 
 namespace vl::Mathf {
 
@@ -55,6 +56,31 @@ constexpr float Clamp(float value, float min, float max) {
 }
 constexpr int Clamp(int value, int min, int max) { return value < min ? min : (value > max ? max : value); }
 constexpr float Clamp01(float value) { return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value); }
+
+// Mixed argument types (Clamp(speed, 0, 1) with a float speed, Min of a double and a float) resolve to the
+// float forms instead of being ambiguous between the int and float overloads.
+template <class T>
+concept Arithmetic = std::is_arithmetic_v<T>;
+template <Arithmetic A, Arithmetic B>
+requires(!(std::is_same_v<A, float> &&
+           std::is_same_v<B, float>)&&!(std::is_same_v<A, int> &&
+                                        std::is_same_v<B, int>)) constexpr float Min(A a, B b) {
+    return Min(static_cast<float>(a), static_cast<float>(b));
+}
+template <Arithmetic A, Arithmetic B>
+requires(!(std::is_same_v<A, float> &&
+           std::is_same_v<B, float>)&&!(std::is_same_v<A, int> &&
+                                        std::is_same_v<B, int>)) constexpr float Max(A a, B b) {
+    return Max(static_cast<float>(a), static_cast<float>(b));
+}
+template <Arithmetic V, Arithmetic L, Arithmetic H>
+requires(!(std::is_same_v<V, float> && std::is_same_v<L, float> &&
+           std::is_same_v<H, float>)&&!(std::is_same_v<V, int> && std::is_same_v<L, int> &&
+                                        std::is_same_v<H, int>)) constexpr float Clamp(V value, L min,
+                                                                                       H max) {
+    return Clamp(static_cast<float>(value), static_cast<float>(min), static_cast<float>(max));
+}
+inline float Abs(double v) { return std::fabs(static_cast<float>(v)); }
 
 // 1 for zero and positive values, -1 for negative ones.
 constexpr float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 
 #include "engine/math/Mathf.h"
 
@@ -173,6 +174,16 @@ TEST(MathfPerlin, StaysInRangeIsSmoothAndRepeatable) {
     EXPECT_NEAR(Mathf::PerlinNoise(3.3f, 4.4f), Mathf::PerlinNoise(3.3001f, 4.4f), 1e-3f);
     EXPECT_FLOAT_EQ(Mathf::PerlinNoise(5.0f, -7.0f), 0.5f);
     EXPECT_FLOAT_EQ(Mathf::PerlinNoise(NAN, 1.0f), 0.5f);
+}
+
+TEST(Mathf, MixedArgumentTypesUseTheFloatForms) {
+    float speed = 1.5f;
+    EXPECT_EQ(Mathf::Clamp(speed, 0, 1), 1.0f);
+    EXPECT_EQ(Mathf::Min(speed, 1), 1.0f);
+    EXPECT_EQ(Mathf::Max(0.25, 0.5f), 0.5f);
+    EXPECT_EQ(Mathf::Abs(-2.5), 2.5f);
+    EXPECT_EQ(Mathf::Clamp(7, 0, 5), 5);  // all ints stay int
+    static_assert(std::is_same_v<decltype(Mathf::Min(1, 2)), int>);
 }
 
 TEST(Mathf, PowersOfTwo) {
