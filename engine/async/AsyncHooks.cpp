@@ -12,8 +12,17 @@ constexpr int kTakePostsOrder = -1000;
 struct Registration {
     Registration() {
         Engine::AddHook(Phase::FrameBegin, kTakePostsOrder, TakeIncomingPosts, "MainThread");
+        Engine::AddHook(Phase::FixedStep, HookOrder::kFixedWaits, RunFixedUpdateWaits, "WaitForFixedUpdate");
+        Engine::AddHook(Phase::AfterUpdate, HookOrder::kRoutines, RunRoutines, "Coroutines");
+        Engine::AddHook(Phase::AfterUpdate, HookOrder::kTasks, RunTaskWaits, "Tasks");
         Engine::AddHook(Phase::AfterUpdate, HookOrder::kTasks, DeliverPosts, "MainThread");
-        Engine::AddResetHook([] { DropPosts(); });
+        Engine::AddHook(Phase::EndOfFrame, HookOrder::kEndOfFrameWaits, RunEndOfFrameWaits, "WaitForEndOfFrame");
+        // Routines first: their frames may hold tasks, and both may hold posts' captures.
+        Engine::AddResetHook([] {
+            DropRoutines();
+            DropTasks();
+            DropPosts();
+        });
     }
 };
 const Registration registration;

@@ -3,8 +3,16 @@
 // place so the order inside a phase does not depend on static initialisation order.
 namespace vl::async_detail {
 
-void TakeIncomingPosts();   // FrameBegin
-void DeliverPosts();        // AfterUpdate, HookOrder::kTasks
-void DropPosts();           // Engine::Reset
+void TakeIncomingPosts();     // FrameBegin, before anything else
+void RunFixedUpdateWaits();   // FixedStep, HookOrder::kFixedWaits
+void RunRoutines();           // AfterUpdate, HookOrder::kRoutines
+void RunTaskWaits();          // AfterUpdate, HookOrder::kTasks, before the posts
+void DeliverPosts();          // AfterUpdate, HookOrder::kTasks
+void RunEndOfFrameWaits();    // EndOfFrame, HookOrder::kEndOfFrameWaits
+
+// Engine::Reset
+void DropRoutines();
+void DropTasks();
+void DropPosts();
 
 }  // namespace vl::async_detail
