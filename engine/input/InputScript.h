@@ -1,0 +1,19 @@
+#pragma once
+// The runner's --input FILE: a JSON-lines script of timed pointer, key and application events, played
+// into InputSimulator at the start of each frame (format in engine/README.md, "Input").
+#include <string>
+#include <string_view>
+
+namespace vl {
+
+// Reads and checks the whole script, then starts playing it from the next frame; its times count from
+// this call. A malformed line fails the whole load with "<path>:<line>: <what>" in `error` and leaves
+// the script that was playing (if any) untouched. A successful load replaces it.
+bool LoadInputScript(const std::string& path, std::string& error);
+// The same from text; `sourceName` stands for the path in errors.
+bool LoadInputScriptText(std::string_view text, std::string_view sourceName, std::string& error);
+
+int InputScriptPendingCount();  // lines not yet played
+void ClearInputScript();        // stops it (Engine::Reset does too)
+
+}  // namespace vl
