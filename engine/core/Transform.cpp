@@ -12,9 +12,16 @@ namespace vl {
 Transform::Transform() = default;
 Transform::~Transform() = default;
 
+namespace {
+std::uint64_t g_poseEpoch = 0;
+}
+
+std::uint64_t Transform::pose_epoch() { return g_poseEpoch; }
+
 void Transform::MarkDirty() {
     dirty_ = true;
     ++version_;
+    ++g_poseEpoch;
     hasChanged = true;
     for (Transform* c : children_) c->MarkDirty();
     OnTransformChanged();

@@ -92,6 +92,8 @@ public:
     bool hasChanged = true;
     // Rises at every change of the world pose (own or a parent's); physics compares it to its copy.
     std::uint32_t pose_version() const { return version_; }
+    // Rises at every change of any transform's world pose; lets physics skip its scan when nothing moved.
+    static std::uint64_t pose_epoch();
 
 protected:
     // For RectTransform: called after the local pose or parent changed.
