@@ -1,0 +1,575 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/World.h"
+
+namespace vl {
+
+using namespace physics_detail;
+
+namespace {
+World& W() { return World::Get(); }
+
+bool HitsTriggers(QueryTriggerInteraction q) {
+    return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && W().queriesHitTriggers);
+}
+
+bool Accept(const Candidate& c, LayerMask mask, bool triggers) {
+    Collider* col = c.collider;
+    if (!mask.Contains(col->gameObject()->layer())) return false;
+    return triggers || !col->isTrigger();
+}
+
+RaycastHit MakeHit(Collider* c, const Vector3& point, const Vector3& normal, float distance, int triangle) {
+    RaycastHit h;
+    h.point = point;
+    h.normal = normal;
+    h.distance = distance;
+    h.collider = c;
+    h.rigidbody = c->attachedRigidbody();
+    h.transform = h.rigidbody ? h.rigidbody->transform() : c->transform();
+    h.triangleIndex = triangle;
+    return h;
+}
+
+void SortHits(std::vector<RaycastHit>& hits) {
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.collider->GetInstanceID() < b.collider->GetInstanceID();
+    });
+}
+
+int CopyOut(const std::vector<RaycastHit>& hits, std::span<RaycastHit> results) {
+    const std::size_t n = std::min(hits.size(), results.size());
+    std::copy_n(hits.begin(), n, results.begin());
+    return static_cast<int>(n);
+}
+
+// Checks the common inputs of a cast; false (with an error for bad values) when nothing can be hit.
+bool CastInputs(const char* what, const Vector3& origin, const Vector3& direction, float& maxDistance, Vector3& dir) {
+    if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance)) {
+        LogError(std::string("Physics.") + what + ": origin " + Describe(origin) + ", direction " + Describe(direction) +
+                 " or distance is not finite; nothing is hit");
+        return false;
+    }
+    dir = direction.normalized();
+    if (dir == Vector3::zero || maxDistance < 0.f) return false;
+    maxDistance = std::min(maxDistance, Physics::kMaxQueryDistance);
+    return true;
+}
+
+bool RadiusOk(const char* what, float radius) {
+    if (!std::isfinite(radius) || radius < 0.f) {
+        LogError(std::string("Physics.") + what + ": radius " + std::to_string(radius) +
+                 " must be finite and not negative; nothing is hit");
+        return false;
+    }
+    return true;
+}
+
+bool PointInsideConvex(const btVector3& p, const Candidate& c) {
+    btSphereShape point(0);
+    float d;
+    btVector3 n, q;
+    return ConvexDistance(&point, btTransform(btQuaternion::getIdentity(), p),
+                          static_cast<const btConvexShape*>(c.shape), c.xf, d, n, q) &&
+           d < 0.f;
+}
+
+bool InsideProxy(const btVector3& p, const btCollisionObject* o) {
+    const btBroadphaseProxy* h = o->getBroadphaseHandle();
+    return h && p.x() >= h->m_aabbMin.x() && p.x() <= h->m_aabbMax.x() && p.y() >= h->m_aabbMin.y() &&
+           p.y() <= h->m_aabbMax.y() && p.z() >= h->m_aabbMin.z() && p.z() <= h->m_aabbMax.z();
+}
+
+struct TriangleRayCallback final : btCollisionWorld::ClosestRayResultCallback {
+    int triangle = -1;
+    TriangleRayCallback(const btVector3& f, const btVector3& t) : ClosestRayResultCallback(f, t) {}
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        triangle = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
+
+// Rays: broadphase walk, then each collider of each object met, tested alone.
+template <class OnHit>
+void RayWalk(const btVector3& from, const btVector3& to, LayerMask mask, bool triggers, OnHit onHit) {
+    struct CB final : btBroadphaseRayCallback {
+        const btVector3 from, to;
+        LayerMask mask;
+        bool triggers;
+        OnHit& onHit;
+        std::vector<Candidate>& buf;
+        CB(const btVector3& f, const btVector3& t, LayerMask m, bool tr, OnHit& h, std::vector<Candidate>& b)
+            : from(f), to(t), mask(m), triggers(tr), onHit(h), buf(b) {
+            btVector3 d = (t - f).normalized();
+            for (int i = 0; i < 3; ++i) {
+                m_rayDirectionInverse[i] = d[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
+            }
+            m_signs[0] = m_rayDirectionInverse[0] < 0;
+            m_signs[1] = m_rayDirectionInverse[1] < 0;
+            m_signs[2] = m_rayDirectionInverse[2] < 0;
+            m_lambda_max = d.dot(t - f);
+        }
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            buf.clear();
+            World::AppendCandidates(obj, buf);
+            const btTransform ft(btQuaternion::getIdentity(), from), tt(btQuaternion::getIdentity(), to);
+            for (const Candidate& c : buf) {
+                if (!Accept(c, mask, triggers)) continue;
+                if (c.convex && InsideProxy(from, obj) && PointInsideConvex(from, c)) continue;
+                TriangleRayCallback cb(from, to);
+                btCollisionWorld::rayTestSingle(ft, tt, obj, c.shape, c.xf, cb);
+                if (cb.hasHit()) {
+                    onHit(c, static_cast<float>(cb.m_closestHitFraction), cb.m_hitPointWorld,
+                          cb.m_hitNormalWorld.normalized(), c.convex ? -1 : cb.triangle);
+                }
+            }
+            return true;
+        }
+    };
+    CB cb(from, to, mask, triggers, onHit, W().rayScratch);
+    W().broadphase()->rayTest(from, to, cb);
+}
+
+// Shape casts. All: every collider met once; start overlaps at distance 0.
+void ShapeCast(const btConvexShape* shape, const btTransform& start, const Vector3& dir, float maxDistance,
+               LayerMask mask, bool triggers, bool all, std::vector<RaycastHit>& out) {
+    out.clear();
+    W().Sync();
+    const btVector3 motion = ToBt(dir * maxDistance);
+    btVector3 mn, mx;
+    shape->getAabb(start, mn, mx);
+    const btVector3 smn = mn, smx = mx;
+    mn.setMin(smn + motion);
+    mx.setMax(smx + motion);
+    auto& cands = W().scratch;
+    W().Gather(mn, mx, cands);
+    for (const Candidate& c : cands) {
+        if (!Accept(c, mask, triggers)) continue;
+        const bool nearStart = !(c.aabbMin.x() > smx.x() || c.aabbMax.x() < smn.x() || c.aabbMin.y() > smx.y() ||
+                                 c.aabbMax.y() < smn.y() || c.aabbMin.z() > smx.z() || c.aabbMax.z() < smn.z());
+        if (nearStart) {
+            float d;
+            btVector3 n, p;
+            if (ShapeDistance(shape, start, c, 0.f, d, n, p) && d <= 0.f) {
+                if (all) out.push_back(MakeHit(c.collider, Vector3::zero, -dir, 0.f, -1));
+                continue;
+            }
+        }
+        SweepResult r;
+        if (SweepCandidate(shape, start, motion, c, r)) {
+            out.push_back(MakeHit(c.collider, FromBt(r.point), FromBt(r.normal), r.fraction * maxDistance, r.triangle));
+        }
+    }
+    SortHits(out);
+}
+
+void Overlap(const btConvexShape* shape, const btTransform& xf, LayerMask mask, bool triggers, bool firstOnly,
+             std::vector<Collider*>& out) {
+    out.clear();
+    W().Sync();
+    btVector3 mn, mx;
+    shape->getAabb(xf, mn, mx);
+    auto& cands = W().scratch;
+    W().Gather(mn, mx, cands);
+    for (const Candidate& c : cands) {
+        if (!Accept(c, mask, triggers)) continue;
+        float d;
+        btVector3 n, p;
+        if (ShapeDistance(shape, xf, c, 0.f, d, n, p) && d <= 0.f) {
+            out.push_back(c.collider);
+            if (firstOnly) return;
+        }
+    }
+    std::sort(out.begin(), out.end(),
+              [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+}
+
+std::vector<Collider*>& OverlapScratch() {
+    static std::vector<Collider*> v = [] {
+        std::vector<Collider*> x;
+        x.reserve(256);
+        return x;
+    }();
+    return v;
+}
+
+int CopyOut(const std::vector<Collider*>& in, std::span<Collider*> results) {
+    const std::size_t n = std::min(in.size(), results.size());
+    std::copy_n(in.begin(), n, results.begin());
+    return static_cast<int>(n);
+}
+
+// A capsule between two sphere centres, as a Y capsule and its pose.
+struct CapsuleQuery {
+    btCapsuleShape shape;
+    btTransform xf;
+    CapsuleQuery(const Vector3& p1, const Vector3& p2, float radius)
+        : shape(radius, (p2 - p1).magnitude()), xf(btTransform::getIdentity()) {
+        const Vector3 axis = p2 - p1;
+        xf.setOrigin(ToBt((p1 + p2) * 0.5f));
+        if (axis.sqrMagnitude() > 1e-12f) xf.setRotation(ToBt(Quaternion::FromToRotation(Vector3::up, axis)));
+    }
+};
+
+bool BoxInputs(const char* what, const Vector3& center, const Vector3& half, const Quaternion& q) {
+    if (!IsFinite(center) || !IsFinite(half) || !IsFinite(q) || half.x < 0 || half.y < 0 || half.z < 0) {
+        LogError(std::string("Physics.") + what + ": centre " + Describe(center) + " or half extents " + Describe(half) +
+                 " are not valid; nothing is hit");
+        return false;
+    }
+    return true;
+}
+
+struct BoxQuery {
+    btBoxShape shape;
+    btTransform xf;
+    BoxQuery(const Vector3& center, const Vector3& half, const Quaternion& q)
+        : shape(ToBt(half)), xf(ToBt(Quaternion::Normalize(q)), ToBt(center)) {
+        const float m = std::min({half.x, half.y, half.z, 0.01f});
+        shape.setMargin(std::max(m * 0.5f, 1e-4f));
+    }
+};
+}  // namespace
+
+// ---------------------------------------------------------------- settings
+Vector3 Physics::gravity() { return FromBt(W().gravity()); }
+void Physics::set_gravity(const Vector3& g) {
+    if (!IsFinite(g)) {
+        LogError("Physics.gravity: " + Describe(g) + " is not finite; kept " + Describe(gravity()));
+        return;
+    }
+    W().SetGravity(ToBt(g));
+}
+bool Physics::queriesHitTriggers() { return W().queriesHitTriggers; }
+void Physics::set_queriesHitTriggers(bool value) { W().queriesHitTriggers = value; }
+
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        LogError("Physics.IgnoreLayerCollision: layers " + std::to_string(a) + " and " + std::to_string(b) +
+                 " must be within 0..31");
+        return;
+    }
+    auto& m = W().matrix_;
+    if (ignore) {
+        m[static_cast<std::size_t>(a)] &= ~(1u << b);
+        m[static_cast<std::size_t>(b)] &= ~(1u << a);
+    } else {
+        m[static_cast<std::size_t>(a)] |= 1u << b;
+        m[static_cast<std::size_t>(b)] |= 1u << a;
+    }
+}
+bool Physics::GetIgnoreLayerCollision(int a, int b) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return !W().LayersCollide(a, b);
+}
+LayerMask Physics::GetLayerCollisionMask(int layer) {
+    if (layer < 0 || layer > 31) return LayerMask(0);
+    return LayerMask(W().matrix_[static_cast<std::size_t>(layer)]);
+}
+void Physics::ResetSettings() {
+    W().matrix_.fill(0xFFFFFFFFu);
+    W().queriesHitTriggers = true;
+    W().SetGravity(btVector3(0, -9.81f, 0));
+}
+
+bool Physics::LoadSettings(std::string_view text, std::string_view source) {
+    using nlohmann::json;
+    const std::string where(source);
+    json doc;
+    try {
+        doc = json::parse(text.begin(), text.end());
+    } catch (const json::parse_error& e) {
+        LogError("Physics settings " + where + ": " + e.what());
+        return false;
+    }
+    auto fail = [&](const std::string& path, const std::string& why) {
+        LogError("Physics settings " + where + " at " + path + ": " + why);
+        return false;
+    };
+    if (!doc.is_object()) return fail("/", "expected an object");
+    Vector3 g = gravity();
+    bool hits = queriesHitTriggers();
+    std::vector<std::pair<int, int>> ignored;
+    auto layerOf = [&](const json& v, const std::string& path, int& out) {
+        if (v.is_number_integer()) {
+            out = v.get<int>();
+        } else if (v.is_string()) {
+            out = LayerMask::NameToLayer(v.get<std::string>());
+            if (out < 0) return fail(path, "no layer is named \"" + v.get<std::string>() + "\"");
+        } else {
+            return fail(path, "expected a layer name or number");
+        }
+        if (out < 0 || out > 31) return fail(path, "layer " + std::to_string(out) + " is outside 0..31");
+        return true;
+    };
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        const std::string key = it.key();
+        const json& v = it.value();
+        if (key == "gravity") {
+            if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
+                return fail("/gravity", "expected [x, y, z]");
+            }
+            g = Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+            if (!IsFinite(g)) return fail("/gravity", "not finite");
+        } else if (key == "queriesHitTriggers") {
+            if (!v.is_boolean()) return fail("/queriesHitTriggers", "expected true or false");
+            hits = v.get<bool>();
+        } else if (key == "ignoreLayerCollisions") {
+            if (!v.is_array()) return fail("/ignoreLayerCollisions", "expected a list of [layer, layer] pairs");
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                const std::string path = "/ignoreLayerCollisions/" + std::to_string(i);
+                if (!v[i].is_array() || v[i].size() != 2) return fail(path, "expected [layer, layer]");
+                int a, b;
+                if (!layerOf(v[i][0], path + "/0", a) || !layerOf(v[i][1], path + "/1", b)) return false;
+                ignored.emplace_back(a, b);
+            }
+        } else {
+            return fail("/" + key, "unknown setting");
+        }
+    }
+    set_gravity(g);
+    set_queriesHitTriggers(hits);
+    W().matrix_.fill(0xFFFFFFFFu);
+    for (auto [a, b] : ignored) IgnoreLayerCollision(a, b, true);
+    return true;
+}
+
+void Physics::SyncTransforms() { W().SyncAll(); }
+
+// ---------------------------------------------------------------- rays
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask layerMask,
+                      QueryTriggerInteraction q) {
+    RaycastHit h;
+    return Raycast(origin, direction, h, maxDistance, layerMask, q);
+}
+
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hitInfo, float maxDistance,
+                      LayerMask layerMask, QueryTriggerInteraction q) {
+    Vector3 dir;
+    if (!CastInputs("Raycast", origin, direction, maxDistance, dir)) return false;
+    W().Sync();
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+    bool any = false;
+    RaycastHit best;
+    RayWalk(from, to, layerMask, HitsTriggers(q),
+            [&](const Candidate& c, float fraction, const btVector3& p, const btVector3& n, int tri) {
+                const float d = fraction * maxDistance;
+                if (!any || d < best.distance ||
+                    (d == best.distance && c.collider->GetInstanceID() < best.collider->GetInstanceID())) {
+                    best = MakeHit(c.collider, FromBt(p), FromBt(n), d, tri);
+                    any = true;
+                }
+            });
+    if (any) hitInfo = best;
+    return any;
+}
+
+int Physics::RaycastNonAlloc(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> results,
+                             float maxDistance, LayerMask layerMask, QueryTriggerInteraction q) {
+    auto& hits = W().hitScratch;
+    hits.clear();
+    Vector3 dir;
+    if (!CastInputs("RaycastAll", origin, direction, maxDistance, dir)) return 0;
+    W().Sync();
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+    RayWalk(from, to, layerMask, HitsTriggers(q),
+            [&](const Candidate& c, float fraction, const btVector3& p, const btVector3& n, int tri) {
+                hits.push_back(MakeHit(c.collider, FromBt(p), FromBt(n), fraction * maxDistance, tri));
+            });
+    SortHits(hits);
+    return CopyOut(hits, results);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                            LayerMask layerMask, QueryTriggerInteraction q) {
+    RaycastNonAlloc(origin, direction, {}, maxDistance, layerMask, q);
+    return W().hitScratch;
+}
+
+// ---------------------------------------------------------------- shape casts
+namespace {
+bool FirstHit(const std::vector<RaycastHit>& hits, RaycastHit& out) {
+    if (hits.empty()) return false;
+    out = hits.front();
+    return true;
+}
+}  // namespace
+
+bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hitInfo,
+                         float maxDistance, LayerMask layerMask, QueryTriggerInteraction q) {
+    Vector3 dir;
+    if (!RadiusOk("SphereCast", radius) || !CastInputs("SphereCast", origin, direction, maxDistance, dir)) return false;
+    btSphereShape s(radius);
+    ShapeCast(&s, btTransform(btQuaternion::getIdentity(), ToBt(origin)), dir, maxDistance, layerMask, HitsTriggers(q),
+              false, W().hitScratch);
+    return FirstHit(W().hitScratch, hitInfo);
+}
+
+int Physics::SphereCastNonAlloc(const Vector3& origin, float radius, const Vector3& direction,
+                                std::span<RaycastHit> results, float maxDistance, LayerMask layerMask,
+                                QueryTriggerInteraction q) {
+    W().hitScratch.clear();
+    Vector3 dir;
+    if (!RadiusOk("SphereCastAll", radius) || !CastInputs("SphereCastAll", origin, direction, maxDistance, dir)) return 0;
+    btSphereShape s(radius);
+    ShapeCast(&s, btTransform(btQuaternion::getIdentity(), ToBt(origin)), dir, maxDistance, layerMask, HitsTriggers(q),
+              true, W().hitScratch);
+    return CopyOut(W().hitScratch, results);
+}
+
+std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
+                                               float maxDistance, LayerMask layerMask, QueryTriggerInteraction q) {
+    SphereCastNonAlloc(origin, radius, direction, {}, maxDistance, layerMask, q);
+    return W().hitScratch;
+}
+
+bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
+                          RaycastHit& hitInfo, float maxDistance, LayerMask layerMask, QueryTriggerInteraction q) {
+    Vector3 dir;
+    if (!RadiusOk("CapsuleCast", radius) || !CastInputs("CapsuleCast", point1, direction, maxDistance, dir)) return false;
+    if (!IsFinite(point2)) return CastInputs("CapsuleCast", point2, direction, maxDistance, dir);
+    CapsuleQuery cq(point1, point2, radius);
+    ShapeCast(&cq.shape, cq.xf, dir, maxDistance, layerMask, HitsTriggers(q), false, W().hitScratch);
+    return FirstHit(W().hitScratch, hitInfo);
+}
+
+int Physics::CapsuleCastNonAlloc(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
+                                 std::span<RaycastHit> results, float maxDistance, LayerMask layerMask,
+                                 QueryTriggerInteraction q) {
+    W().hitScratch.clear();
+    Vector3 dir;
+    if (!RadiusOk("CapsuleCastAll", radius) || !CastInputs("CapsuleCastAll", point1, direction, maxDistance, dir) ||
+        !CastInputs("CapsuleCastAll", point2, direction, maxDistance, dir)) {
+        return 0;
+    }
+    CapsuleQuery cq(point1, point2, radius);
+    ShapeCast(&cq.shape, cq.xf, dir, maxDistance, layerMask, HitsTriggers(q), true, W().hitScratch);
+    return CopyOut(W().hitScratch, results);
+}
+
+std::vector<RaycastHit> Physics::CapsuleCastAll(const Vector3& point1, const Vector3& point2, float radius,
+                                                const Vector3& direction, float maxDistance, LayerMask layerMask,
+                                                QueryTriggerInteraction q) {
+    CapsuleCastNonAlloc(point1, point2, radius, direction, {}, maxDistance, layerMask, q);
+    return W().hitScratch;
+}
+
+bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction, RaycastHit& hitInfo,
+                      const Quaternion& orientation, float maxDistance, LayerMask layerMask,
+                      QueryTriggerInteraction q) {
+    Vector3 dir;
+    if (!BoxInputs("BoxCast", center, halfExtents, orientation) ||
+        !CastInputs("BoxCast", center, direction, maxDistance, dir)) {
+        return false;
+    }
+    BoxQuery bq(center, halfExtents, orientation);
+    ShapeCast(&bq.shape, bq.xf, dir, maxDistance, layerMask, HitsTriggers(q), false, W().hitScratch);
+    return FirstHit(W().hitScratch, hitInfo);
+}
+
+// ---------------------------------------------------------------- overlaps
+int Physics::OverlapSphereNonAlloc(const Vector3& position, float radius, std::span<Collider*> results,
+                                   LayerMask layerMask, QueryTriggerInteraction q) {
+    auto& out = OverlapScratch();
+    out.clear();
+    if (!RadiusOk("OverlapSphere", radius)) return 0;
+    if (!IsFinite(position)) {
+        LogError("Physics.OverlapSphere: position " + Describe(position) + " is not finite; nothing is hit");
+        return 0;
+    }
+    btSphereShape s(radius);
+    Overlap(&s, btTransform(btQuaternion::getIdentity(), ToBt(position)), layerMask, HitsTriggers(q), false, out);
+    return CopyOut(out, results);
+}
+
+std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, LayerMask layerMask,
+                                              QueryTriggerInteraction q) {
+    OverlapSphereNonAlloc(position, radius, {}, layerMask, q);
+    return OverlapScratch();
+}
+
+int Physics::OverlapCapsuleNonAlloc(const Vector3& point0, const Vector3& point1, float radius,
+                                    std::span<Collider*> results, LayerMask layerMask, QueryTriggerInteraction q) {
+    auto& out = OverlapScratch();
+    out.clear();
+    if (!RadiusOk("OverlapCapsule", radius)) return 0;
+    if (!IsFinite(point0) || !IsFinite(point1)) {
+        LogError("Physics.OverlapCapsule: points " + Describe(point0) + ", " + Describe(point1) +
+                 " are not finite; nothing is hit");
+        return 0;
+    }
+    CapsuleQuery cq(point0, point1, radius);
+    Overlap(&cq.shape, cq.xf, layerMask, HitsTriggers(q), false, out);
+    return CopyOut(out, results);
+}
+
+std::vector<Collider*> Physics::OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
+                                               LayerMask layerMask, QueryTriggerInteraction q) {
+    OverlapCapsuleNonAlloc(point0, point1, radius, {}, layerMask, q);
+    return OverlapScratch();
+}
+
+int Physics::OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, std::span<Collider*> results,
+                                const Quaternion& orientation, LayerMask layerMask, QueryTriggerInteraction q) {
+    auto& out = OverlapScratch();
+    out.clear();
+    if (!BoxInputs("OverlapBox", center, halfExtents, orientation)) return 0;
+    BoxQuery bq(center, halfExtents, orientation);
+    Overlap(&bq.shape, bq.xf, layerMask, HitsTriggers(q), false, out);
+    return CopyOut(out, results);
+}
+
+std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents,
+                                           const Quaternion& orientation, LayerMask layerMask,
+                                           QueryTriggerInteraction q) {
+    OverlapBoxNonAlloc(center, halfExtents, {}, orientation, layerMask, q);
+    return OverlapScratch();
+}
+
+bool Physics::CheckSphere(const Vector3& position, float radius, LayerMask layerMask, QueryTriggerInteraction q) {
+    if (!RadiusOk("CheckSphere", radius)) return false;
+    if (!IsFinite(position)) {
+        LogError("Physics.CheckSphere: position " + Describe(position) + " is not finite; nothing is hit");
+        return false;
+    }
+    btSphereShape s(radius);
+    Overlap(&s, btTransform(btQuaternion::getIdentity(), ToBt(position)), layerMask, HitsTriggers(q), true,
+            OverlapScratch());
+    return !OverlapScratch().empty();
+}
+
+bool Physics::CheckCapsule(const Vector3& start, const Vector3& end, float radius, LayerMask layerMask,
+                           QueryTriggerInteraction q) {
+    if (!RadiusOk("CheckCapsule", radius)) return false;
+    if (!IsFinite(start) || !IsFinite(end)) {
+        LogError("Physics.CheckCapsule: points " + Describe(start) + ", " + Describe(end) +
+                 " are not finite; nothing is hit");
+        return false;
+    }
+    CapsuleQuery cq(start, end, radius);
+    Overlap(&cq.shape, cq.xf, layerMask, HitsTriggers(q), true, OverlapScratch());
+    return !OverlapScratch().empty();
+}
+
+bool Physics::CheckBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
+                       LayerMask layerMask, QueryTriggerInteraction q) {
+    if (!BoxInputs("CheckBox", center, halfExtents, orientation)) return false;
+    BoxQuery bq(center, halfExtents, orientation);
+    Overlap(&bq.shape, bq.xf, layerMask, HitsTriggers(q), true, OverlapScratch());
+    return !OverlapScratch().empty();
+}
+
+}  // namespace vl

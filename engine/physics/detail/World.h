@@ -1,0 +1,218 @@
+#pragma once
+// Internal to engine/physics: the Bullet world behind the components. Never include from game code.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Object.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+
+namespace vl {
+class CharacterController;
+class Collider;
+class GameObject;
+class Rigidbody;
+class Transform;
+}  // namespace vl
+
+namespace vl::physics_detail {
+
+inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+inline Vector3 FromBt(const btVector3& v) {
+    return Vector3(static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z()));
+}
+inline btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion(static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()),
+                      static_cast<float>(q.w()));
+}
+bool IsFinite(const Vector3& v);
+bool IsFinite(const Quaternion& q);
+std::string Describe(const Vector3& v);
+std::string ObjectName(const Object* o);   // "'name'" for messages
+
+// What a collider's BuildShape fills in.
+struct ShapeBuild {
+    Vector3 scale{1.f, 1.f, 1.f};   // input: |lossy scale| of the collider's transform
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
+    std::vector<btScalar> vertices;   // storage the triangle mesh interface points into
+    std::vector<int> indices;
+    Vector3 offset;                   // scaled local offset of the shape's centre
+    bool convex = true;
+    std::string error;                // set when the shape is refused
+};
+
+// User index of Bullet objects: what their user pointer is.
+enum ProxyKind : int { kProxyCollider = 1, kProxyBody = 2 };
+
+struct ColliderState {
+    Collider* owner = nullptr;
+    ShapeBuild build;
+    std::unique_ptr<btCollisionObject> object;   // when standalone (not a compound child)
+    Rigidbody* body = nullptr;                   // attached body (compound child, or a trigger riding it)
+    int child = -1;                              // index in the body's compound
+    btTransform world = btTransform::getIdentity();
+    btVector3 aabbMin{0, 0, 0}, aabbMax{0, 0, 0};
+    std::uint32_t version = 0;                   // transform pose_version last synced
+    bool inWorld = false;
+    bool controller = false;
+    int slot = -1;                               // index in World::colliders
+    GameObject* go = nullptr;
+};
+
+struct BodyState {
+    Rigidbody* owner = nullptr;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> rb;
+    std::vector<Collider*> children;   // compound order
+    std::uint32_t version = 0;
+    bool inWorld = false;
+    bool hasMovePosition = false, hasMoveRotation = false;
+    btVector3 movePosition{0, 0, 0};
+    btQuaternion moveRotation = btQuaternion::getIdentity();
+    btVector3 lastVelocity{0, 0, 0};   // before the step, for relative velocities
+    int slot = -1;
+};
+
+// One collider of the world as the queries and the character controller see it.
+struct Candidate {
+    Collider* collider;
+    const btCollisionShape* shape;
+    btTransform xf;
+    btVector3 aabbMin, aabbMax;
+    bool convex;
+    btCollisionObject* object;
+};
+
+struct PairRecord {
+    Collider* a;   // lower instance id
+    Collider* b;
+    std::uint64_t ida, idb;
+    bool trigger;
+    int contactCount;
+    std::array<ContactPoint, 8> contacts;   // from a's side
+    Vector3 impulse;                        // on a
+    Vector3 relativeVelocity;               // b's minus a's
+};
+
+struct PrevPair {
+    Ref<Collider> a, b;
+    std::uint64_t ida, idb;
+    bool trigger;
+};
+
+enum class EventKind : std::uint8_t { Enter, Stay, Exit };
+struct PendingEvent {
+    EventKind kind;
+    bool trigger;
+    Ref<Collider> a, b;
+    int pair;   // index in current pairs, -1 for exits
+};
+
+class World {
+public:
+    static World& Get();
+    World();
+    ~World();
+
+    void Register(Collider* c);
+    void Unregister(Collider* c);
+    void Register(Rigidbody* r);
+    void Unregister(Rigidbody* r);
+    // Rebuilds a registered collider's shape (a setting changed).
+    void Rebuild(Collider* c);
+    // Removes and re-adds a body (kinematic switch, mass change) so Bullet takes the new flags.
+    void RefreshBody(Rigidbody* r);
+
+    // Pushes changed transforms into Bullet when any transform moved since the last sync.
+    void Sync();
+    void SyncAll();
+    void Step(float dt);
+    void DeliverEvents();
+    void Reset();
+
+    void SetGravity(const btVector3& g);
+    const btVector3& gravity() const { return gravity_; }
+    bool LayersCollide(int a, int b) const { return (matrix_[static_cast<unsigned>(a) & 31u] >> (b & 31)) & 1u; }
+    std::array<std::uint32_t, 32> matrix_;
+    bool queriesHitTriggers = true;
+
+    // Collects the colliders whose world bounds overlap [mn, mx] into `out` (cleared first).
+    void Gather(const btVector3& mn, const btVector3& mx, std::vector<Candidate>& out);
+    btBroadphaseInterface* broadphase();
+    static void AppendCandidates(btCollisionObject* obj, std::vector<Candidate>& out);
+
+    // After a controller moved its own transform: refreshes its Bullet pose and keeps the world synced
+    // when nothing else changed in between.
+    void ControllerMoved(CharacterController* c, std::uint64_t epochBefore);
+    void UpdateColliderPose(Collider* c);
+
+    btDiscreteDynamicsWorld* dynamics() { return dynamics_.get(); }
+
+    // Scratch reused by queries and moves (single-threaded engine).
+    std::vector<Candidate> scratch;
+    std::vector<Candidate> moveScratch;
+    std::vector<Candidate> rayScratch;
+    std::vector<RaycastHit> hitScratch;
+    btAlignedObjectArray<const btDbvtNode*> nodeStack;
+
+private:
+    void AddStandalone(Collider* c);
+    void RemoveStandalone(Collider* c);
+    void AttachToBody(Collider* c, Rigidbody* r);
+    void DetachFromBody(Collider* c);
+    void RebuildCompound(Rigidbody* r);
+    void AddBodyToWorld(Rigidbody* r);
+    void RemoveBodyFromWorld(Rigidbody* r);
+    void ComputeColliderWorld(Collider* c);
+    void GatherPairs();
+    void WriteBack();
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    btVector3 gravity_{0, -9.81f, 0};
+
+    std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+    std::uint64_t syncedEpoch_ = ~std::uint64_t(0);
+
+    std::vector<PairRecord> pairs_;
+    std::vector<PrevPair> prev_;
+    std::vector<PrevPair> nextPrev_;
+    std::vector<PendingEvent> events_;
+    std::vector<PendingEvent> delivering_;
+};
+
+// Signed distance between two convex shapes (negative when they overlap) with the normal pointing from
+// b toward a and the point on b. False when GJK found no answer.
+bool ConvexDistance(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb,
+                    float& distance, btVector3& normalOnB, btVector3& pointOnB);
+// Signed distance from a convex shape to a candidate (convex or triangle mesh); for meshes the nearest
+// triangle within `maxDistance`.
+bool ShapeDistance(const btConvexShape* shape, const btTransform& xf, const Candidate& c, float maxDistance,
+                   float& distance, btVector3& normal, btVector3& point);
+// Earliest time of impact of `shape` moving from `from` by `motion` against the candidate.
+struct SweepResult {
+    float fraction;
+    btVector3 normal;   // facing the moving shape
+    btVector3 point;
+    int triangle;
+};
+bool SweepCandidate(const btConvexShape* shape, const btTransform& from, const btVector3& motion, const Candidate& c,
+                    SweepResult& out);
+
+}  // namespace vl::physics_detail
