@@ -1,0 +1,112 @@
+#include "game/foundation/ToolUtils.h"
+
+#include <cctype>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/async/Routine.h"
+#include "engine/core/Component.h"
+#include "engine/math/Format.h"
+#include "engine/math/Quaternion.h"
+
+namespace MainGame::Services::Utils {
+
+namespace {
+
+vl::Routine DelayRoutine(std::function<void()> action, float delay) {
+    co_await vl::WaitForSeconds{delay};
+    if (action) action();
+}
+
+// Calls fn for every non-empty piece of text between separators.
+template <class Fn>
+void ForEachPiece(std::string_view text, char separator, Fn&& fn) {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(separator, start);
+        if (end == std::string_view::npos) end = text.size();
+        if (end > start) fn(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const vl::DateTime ToolUtils::epoch = vl::DateTime::FromYmd(1970, 1, 1);
+
+std::int64_t ToolUtils::GetCurrentUnixTimestampSeconds() {
+    // Integer division truncates toward zero, as the cast of the real number of seconds does.
+    return (vl::Clock::UtcNow() - epoch).ticks / vl::TimeSpan::kTicksPerSecond;
+}
+
+vl::Coroutine* ToolUtils::DelayFunction(vl::Component* host, std::function<void()> action, float delay) {
+    return vl::StartCoroutine(host, DelayRoutine(std::move(action), delay));
+}
+
+std::string ToolUtils::ConvertIntToTimeString(std::int32_t seconds, std::string_view separator, bool hour,
+                                              bool minute, bool second) {
+    const std::int32_t parts[] = {seconds / 3600, (seconds % 3600) / 60, seconds % 60};
+    const bool shown[] = {hour, minute, second};
+    std::string out;
+    bool first = true;
+    for (int i = 0; i < 3; ++i) {
+        if (!shown[i]) continue;
+        if (!first) out += separator;
+        out += vl::Format("{0:D2}", parts[i]);
+        first = false;
+    }
+    return out;
+}
+
+vl::Vector3 ToolUtils::GetVectorByRotateVectorWithAngle(const vl::Vector3& vector, float angle,
+                                                        const vl::Vector3& axis) {
+    return vl::Quaternion::AngleAxis(angle, axis) * vector;
+}
+
+std::vector<std::int32_t> ToolUtils::SplitStringToArrayInt(std::string_view text, char separator) {
+    std::vector<std::int32_t> out;
+    ForEachPiece(text, separator, [&](std::string_view piece) {
+        int value = 0;
+        if (!vl::TryParseInt(piece, value)) {
+            throw std::invalid_argument(
+                vl::Format("SplitStringToArrayInt: \"{0}\" in \"{1}\" is not a whole number", piece, text));
+        }
+        out.push_back(value);
+    });
+    return out;
+}
+
+std::vector<bool> ToolUtils::SplitStringToArrayBool(std::string_view text, char separator) {
+    std::vector<bool> out;
+    ForEachPiece(text, separator, [&](std::string_view piece) {
+        std::string_view word = Trim(piece);
+        if (EqualsIgnoreCase(word, "True")) {
+            out.push_back(true);
+        } else if (EqualsIgnoreCase(word, "False")) {
+            out.push_back(false);
+        } else {
+            throw std::invalid_argument(
+                vl::Format("SplitStringToArrayBool: \"{0}\" in \"{1}\" is neither True nor False", piece, text));
+        }
+    });
+    return out;
+}
+
+void ToolUtils::SaveEditorAssetData(std::string_view) {}
+
+}  // namespace MainGame::Services::Utils

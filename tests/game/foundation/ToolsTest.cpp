@@ -1,0 +1,117 @@
+// The game logger's lines, the static tools and the type reference.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/data/ComponentRegistry.h"
+#include "game/foundation/GameLogger.h"
+#include "game/foundation/SoundManager.h"
+#include "game/foundation/ToolUtils.h"
+#include "game/foundation/TypeCatcher.h"
+#include "tests/game/foundation/FoundationTest.h"
+
+using MainGame::Services::Utils::GameLogger;
+using MainGame::Services::Utils::ToolUtils;
+
+namespace foundation_test::screens {
+class PauseScreen final : public vl::Component {};
+VL_COMPONENT(PauseScreen);
+}  // namespace foundation_test::screens
+
+namespace foundation_test {
+namespace {
+
+using Tools = FoundationTest;
+
+TEST_F(Tools, OnlyErrorsReachTheLogWithTheRichTextPrefix) {
+    vl::LogCapture log;
+    GameLogger::Log("loading ads");
+    GameLogger::LogWarning("fetch slow");
+    GameLogger::LogError("x");
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].level, vl::LogLevel::Error);
+    EXPECT_EQ(log.lines()[0].message, "<color=red><b><size=14>GameLog:</size></b></color> x");
+
+    GameLogger::LogException("boom");
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.lines()[1].level, vl::LogLevel::Exception);
+    EXPECT_TRUE(log.Contains("boom"));
+    EXPECT_EQ(GameLogger::GetLogMessage("hi", "green"), "<color=green><b><size=14>GameLog:</size></b></color> hi");
+}
+
+TEST_F(Tools, UnixTimestampCutsTheFractionOff) {
+    vl::Clock::Set(vl::DateTime::FromUnixSeconds(1766710000).AddSeconds(0.9));
+    EXPECT_EQ(ToolUtils::GetCurrentUnixTimestampSeconds(), 1766710000);
+    vl::Clock::Advance(vl::TimeSpan::FromSeconds(0.1));
+    EXPECT_EQ(ToolUtils::GetCurrentUnixTimestampSeconds(), 1766710001);
+    EXPECT_EQ(ToolUtils::epoch.ToUnixSeconds(), 0);
+}
+
+struct TimeText {
+    int seconds;
+    bool hour, minute, second;
+    const char* separator;
+    const char* expected;
+};
+class TimeStrings : public ::testing::TestWithParam<TimeText> {};
+TEST_P(TimeStrings, JoinsTheShownParts) {
+    const TimeText& c = GetParam();
+    EXPECT_EQ(ToolUtils::ConvertIntToTimeString(c.seconds, c.separator, c.hour, c.minute, c.second), c.expected);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, TimeStrings,
+                         ::testing::Values(TimeText{3725, true, true, true, ":", "01:02:05"},
+                                           TimeText{3725, true, false, true, ":", "01:05"},
+                                           TimeText{59, false, true, true, " - ", "00 - 59"},
+                                           TimeText{360000, true, true, true, ":", "100:00:00"},
+                                           TimeText{3725, false, false, false, ":", ""}));
+
+TEST_F(Tools, RotatesAVectorAboutAnAxis) {
+    vl::Vector3 turned = ToolUtils::GetVectorByRotateVectorWithAngle(vl::Vector3::forward, 90.f, vl::Vector3::up);
+    EXPECT_TRUE(turned == vl::Vector3::right) << turned.x << " " << turned.y << " " << turned.z;
+}
+
+TEST_F(Tools, SplitsDropEmptyPiecesAndRejectWhatDoesNotParse) {
+    EXPECT_EQ(ToolUtils::SplitStringToArrayInt("1,,-2, 30,", ','), (std::vector<int>{1, -2, 30}));
+    EXPECT_TRUE(ToolUtils::SplitStringToArrayInt("", ',').empty());
+    EXPECT_EQ(ToolUtils::SplitStringToArrayBool("true;FALSE;; True ", ';'), (std::vector<bool>{true, false, true}));
+    EXPECT_THROW(ToolUtils::SplitStringToArrayInt("1,x", ','), std::invalid_argument);
+    EXPECT_THROW(ToolUtils::SplitStringToArrayInt("99999999999", ','), std::invalid_argument);
+    EXPECT_THROW(ToolUtils::SplitStringToArrayBool("true,1", ','), std::invalid_argument);
+}
+
+TEST_F(Tools, DelayFunctionCallsAfterGameTimeAndNotAfterItsHostIsGone) {
+    auto* host = vl::GameObject::Create("Host")->AddComponent<SoundManager>();
+    int calls = 0;
+    ToolUtils::DelayFunction(host, [&] { ++calls; });
+    ToolUtils::DelayFunction(host, [&] { calls += 10; }, 0.5f);
+    EXPECT_EQ(calls, 0) << "never inside the call";
+    Frame();
+    EXPECT_EQ(calls, 1) << "no delay: the next frame";
+    vl::Engine::RunSeconds(0.6f, 1.f / 60.f);
+    EXPECT_EQ(calls, 11);
+
+    ToolUtils::DelayFunction(host, [&] { calls += 100; }, 0.2f);
+    ToolUtils::DelayFunction(host, nullptr, 0.1f);   // no action: nothing to call
+    vl::Objects::Destroy(host->gameObject());
+    vl::Engine::RunSeconds(0.5f, 1.f / 60.f);
+    EXPECT_EQ(calls, 11);
+}
+
+TEST_F(Tools, TypeCatcherFindsRegisteredTypesByFullName) {
+    const vl::ComponentInfo* pause = vl::ComponentRegistry::Of<screens::PauseScreen>();
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(MainGame::TypeCatcher{"foundation_test.screens.PauseScreen"}.Type(), pause);
+    EXPECT_EQ(MainGame::TypeCatcher{"foundation_test::screens::PauseScreen"}.Type(), pause);
+    EXPECT_EQ(MainGame::TypeCatcher{"SoundManager"}.Type(), vl::ComponentRegistry::Of<SoundManager>());
+    EXPECT_EQ(MainGame::TypeCatcher{"PauseScreen"}.Type(), nullptr) << "the namespace is part of the name";
+    EXPECT_EQ(MainGame::TypeCatcher{"other.PauseScreen"}.Type(), nullptr);
+    EXPECT_EQ(MainGame::TypeCatcher{""}.Type(), nullptr);
+}
+
+}  // namespace
+}  // namespace foundation_test
