@@ -1,5 +1,7 @@
 #include "engine/async/Routine.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -123,7 +125,7 @@ struct CoroutineAccess {
         const std::size_t n = all.size();
         for (std::size_t i = 0; i < n; ++i) {
             Coroutine* c = all[i];
-            if (c->finished_ || c->running_) continue;
+            if (!c || c->finished_ || c->running_) continue;
             if (HostGone(c)) {
                 End(c);
                 continue;
@@ -145,7 +147,9 @@ struct CoroutineAccess {
         std::size_t w = 0;
         for (std::size_t i = 0; i < r.all.size(); ++i) {
             Coroutine* c = r.all[i];
+            if (!c) continue;
             if (c->finished_ && !c->running_) {
+                c->listed_ = false;
                 delete c;
             } else {
                 r.all[w++] = c;
@@ -158,8 +162,12 @@ struct CoroutineAccess {
         auto& r = R();
         std::vector<Coroutine*> all;
         all.swap(r.all);
+        std::erase(all, nullptr);
         for (Coroutine* c : all) End(c);
-        for (Coroutine* c : all) delete c;
+        for (Coroutine* c : all) {
+            c->listed_ = false;
+            delete c;
+        }
         // Frames destroyed above may have started routines on objects that no longer exist; those
         // were refused. Anything else started from a destructor goes too.
         if (!r.all.empty()) DropAll();
@@ -178,6 +186,7 @@ struct CoroutineAccess {
         c->root_.h_.promise().record = c;
         c->leaf_ = c->root_.h_;
         R().all.push_back(c);
+        c->listed_ = true;
         Resume(c);
     }
 
@@ -192,10 +201,28 @@ struct CoroutineAccess {
 
     static Component* Host(const Coroutine* c) { return c->hostBlock_ && c->hostBlock_->target ? c->host_ : nullptr; }
     static bool Running(const Coroutine* c) { return !c->finished_; }
+    // A record deleted by someone else (an Objects::Destroy on it) stops its routine and leaves the
+    // list; its slot is emptied rather than erased, so a pass running over the list keeps its place.
+    static void Unlist(Coroutine* c) {
+        if (!c->listed_) return;
+        c->listed_ = false;
+        if (c->running_) {
+            // Its frame is executing and will come back to this record: nothing sane can go on.
+            LogError("A Coroutine was destroyed from inside its own routine; use StopCoroutine");
+            std::abort();
+        }
+        End(c);
+        for (Coroutine*& slot : R().all) {
+            if (slot == c) slot = nullptr;
+        }
+    }
     static void Release(Coroutine* c) { detail::Release(c->hostBlock_); }
 };
 
-Coroutine::~Coroutine() { CoroutineAccess::Release(this); }
+Coroutine::~Coroutine() {
+    CoroutineAccess::Unlist(this);
+    CoroutineAccess::Release(this);
+}
 
 Component* Coroutine::host() const { return CoroutineAccess::Host(this); }
 
@@ -236,14 +263,14 @@ void StopAllCoroutines(Component* host) {
     if (!host) return;
     auto& all = R().all;
     for (std::size_t i = 0; i < all.size(); ++i) {
-        if (all[i]->host() == host) CoroutineAccess::Stop(all[i]);
+        if (all[i] && all[i]->host() == host) CoroutineAccess::Stop(all[i]);
     }
 }
 
 int RunningCoroutineCount(const Component* host) {
     int n = 0;
     for (Coroutine* c : R().all) {
-        if (c->running() && c->host() == host) ++n;
+        if (c && c->running() && c->host() == host) ++n;
     }
     return n;
 }

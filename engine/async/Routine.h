@@ -233,6 +233,7 @@ private:
     bool finished_ = false;
     bool running_ = false;              // inside resume()
     bool stopRequested_ = false;        // stopped from inside itself: ends at its next wait
+    bool listed_ = false;               // in the engine's list; deleted by it
     std::uint64_t stamp_ = 0;           // the frame (or fixed step, or end-of-frame pass) of the wait
     double until_ = 0.0;
     bool (*check_)(void*) = nullptr;

@@ -367,6 +367,19 @@ TEST_F(RoutineTest, StoppedRoutineFrameIsDestroyedAtOnce) {
     EXPECT_EQ(destroyed, 1);
 }
 
+TEST_F(RoutineTest, DestroyingACoroutineHandleStopsItsRoutine) {
+    int destroyed = 0, ticks = 0;
+    Host* h = MakeHost();
+    Coroutine* waiting = StartCoroutine(h, HoldsSentinel(&destroyed));
+    Coroutine* ticking = StartCoroutine(h, Ticker(trace, &ticks));
+    Objects::DestroyImmediate(waiting);
+    EXPECT_EQ(destroyed, 1);
+    Objects::Destroy(ticking);
+    Step(3);
+    EXPECT_EQ(ticks, 2);   // the deferred destroy lands at the end of the first frame
+    EXPECT_EQ(RunningCoroutineCount(h), 0);
+}
+
 Routine ShortLived(Trace& t) {
     co_await NextFrame{};
     co_await Child(t, false);
