@@ -32,7 +32,9 @@ void* CountedAlloc(std::size_t n, std::size_t align = 0) {
 void* operator new(std::size_t n) { return CountedAlloc(n); }
 void* operator new[](std::size_t n) { return CountedAlloc(n); }
 void* operator new(std::size_t n, std::align_val_t a) { return CountedAlloc(n, static_cast<std::size_t>(a)); }
-void* operator new[](std::size_t n, std::align_val_t a) { return CountedAlloc(n, static_cast<std::size_t>(a)); }
+void* operator new[](std::size_t n, std::align_val_t a) {
+    return CountedAlloc(n, static_cast<std::size_t>(a));
+}
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
     try {
         return CountedAlloc(n);
@@ -87,7 +89,7 @@ void Fresh() {
 void BM_ComponentUpdate(benchmark::State& state) {
     Fresh();
     auto adders = MakeAdders(static_cast<int>(state.range(0)));
-    Engine::RunFrames(3, kDt);   // Start runs, lists settle
+    Engine::RunFrames(3, kDt);  // Start runs, lists settle
     for (auto _ : state) Engine::Frame(kDt);
     benchmark::DoNotOptimize(static_cast<Adder*>(adders.back())->total);
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -130,14 +132,15 @@ void BM_SteadyFrame(benchmark::State& state) {
     auto adders = MakeAdders(10000);
     auto* host = GameObject::Create("routines")->AddComponent<Idle>();
     std::int64_t pulses = 0;
-    for (int i = 0; i < 100; ++i) StartCoroutine(host, Pulse(0.05f + 0.003f * static_cast<float>(i), &pulses));
+    for (int i = 0; i < 100; ++i)
+        StartCoroutine(host, Pulse(0.05f + 0.003f * static_cast<float>(i), &pulses));
     auto* raiser = GameObject::Create("raiser")->AddComponent<Raiser>();
     std::int64_t heard = 0;
     std::vector<Connection> connections;
     for (auto& e : raiser->events) {
         for (int h = 0; h < 10; ++h) connections.push_back(e.Subscribe([&heard](int v) { heard += v & 1; }));
     }
-    Engine::RunFrames(120, kDt);   // every routine has waited and resumed a few times
+    Engine::RunFrames(120, kDt);  // every routine has waited and resumed a few times
 
     const std::uint64_t before = g_allocs.load(std::memory_order_relaxed);
     for (auto _ : state) Engine::Frame(kDt);
@@ -145,7 +148,8 @@ void BM_SteadyFrame(benchmark::State& state) {
 
     benchmark::DoNotOptimize(heard);
     benchmark::DoNotOptimize(pulses);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocs) / static_cast<double>(state.iterations());
     connections.clear();
     Engine::Reset();
 }
@@ -177,7 +181,8 @@ void BM_TaskFrame(benchmark::State& state) {
     }
     const std::uint64_t allocs = g_allocs.load(std::memory_order_relaxed) - before;
     benchmark::DoNotOptimize(pulses);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocs) / static_cast<double>(state.iterations());
     Engine::Reset();
 }
 BENCHMARK(BM_TaskFrame);

@@ -16,7 +16,8 @@ struct Registration {
         Engine::AddHook(Phase::AfterUpdate, HookOrder::kRoutines, RunRoutines, "Coroutines");
         Engine::AddHook(Phase::AfterUpdate, HookOrder::kTasks, RunTaskWaits, "Tasks");
         Engine::AddHook(Phase::AfterUpdate, HookOrder::kTasks, DeliverPosts, "MainThread");
-        Engine::AddHook(Phase::EndOfFrame, HookOrder::kEndOfFrameWaits, RunEndOfFrameWaits, "WaitForEndOfFrame");
+        Engine::AddHook(Phase::EndOfFrame, HookOrder::kEndOfFrameWaits, RunEndOfFrameWaits,
+                        "WaitForEndOfFrame");
         // Routines first: their frames may hold tasks, and both may hold posts' captures.
         Engine::AddResetHook([] {
             DropRoutines();

@@ -3,12 +3,12 @@
 // place so the order inside a phase does not depend on static initialisation order.
 namespace vl::async_detail {
 
-void TakeIncomingPosts();     // FrameBegin, before anything else
-void RunFixedUpdateWaits();   // FixedStep, HookOrder::kFixedWaits
-void RunRoutines();           // AfterUpdate, HookOrder::kRoutines
-void RunTaskWaits();          // AfterUpdate, HookOrder::kTasks, before the posts
-void DeliverPosts();          // AfterUpdate, HookOrder::kTasks
-void RunEndOfFrameWaits();    // EndOfFrame, HookOrder::kEndOfFrameWaits
+void TakeIncomingPosts();    // FrameBegin, before anything else
+void RunFixedUpdateWaits();  // FixedStep, HookOrder::kFixedWaits
+void RunRoutines();          // AfterUpdate, HookOrder::kRoutines
+void RunTaskWaits();         // AfterUpdate, HookOrder::kTasks, before the posts
+void DeliverPosts();         // AfterUpdate, HookOrder::kTasks
+void RunEndOfFrameWaits();   // EndOfFrame, HookOrder::kEndOfFrameWaits
 
 // Engine::Reset
 void DropRoutines();

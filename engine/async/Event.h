@@ -26,8 +26,8 @@ public:
     virtual void Disconnect(std::uint64_t id) = 0;
     virtual bool IsConnected(std::uint64_t id) const = 0;
 
-    std::uint32_t refs = 1;   // the event's own hold, one per connection, one per running raise
-    bool alive = true;        // false once the event itself is gone
+    std::uint32_t refs = 1;  // the event's own hold, one per connection, one per running raise
+    bool alive = true;       // false once the event itself is gone
 };
 
 inline void Retain(CoreBase* c) {
@@ -47,7 +47,9 @@ void ReportHandlerException(const Object* owner);
 class Connection {
 public:
     Connection() = default;
-    Connection(event_detail::CoreBase* core, std::uint64_t id) : core_(core), id_(id) { event_detail::Retain(core_); }
+    Connection(event_detail::CoreBase* core, std::uint64_t id) : core_(core), id_(id) {
+        event_detail::Retain(core_);
+    }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     Connection(Connection&& o) noexcept : core_(o.core_), id_(o.id_) { o.core_ = nullptr; }
@@ -176,14 +178,14 @@ private:
         Handler fn;
         detail::RefBlock* owner = nullptr;
         std::uint64_t id = 0;
-        std::uint64_t removedAt = 0;   // the raise serial current when it was removed
+        std::uint64_t removedAt = 0;  // the raise serial current when it was removed
         bool removed = false;
         ~Slot() { detail::Release(owner); }
     };
 
     class Core final : public event_detail::CoreBase {
     public:
-        std::vector<std::unique_ptr<Slot>> slots;   // boxed: a running handler never moves
+        std::vector<std::unique_ptr<Slot>> slots;  // boxed: a running handler never moves
         std::uint64_t serial = 0;
         std::uint64_t nextId = 1;
         int depth = 0;

@@ -11,8 +11,8 @@ void* Allocate(std::size_t size);
 void Free(void* p, std::size_t size) noexcept;
 
 struct Stats {
-    std::size_t blocksFromSystem;   // blocks ever taken from operator new by this thread's pool
-    std::size_t blocksFree;         // blocks on this thread's free lists now
+    std::size_t blocksFromSystem;  // blocks ever taken from operator new by this thread's pool
+    std::size_t blocksFree;        // blocks on this thread's free lists now
 };
 Stats ThreadStats();
 

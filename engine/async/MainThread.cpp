@@ -19,15 +19,15 @@ constexpr double kDueTolerance = 1e-5;
 
 struct Entry {
     std::function<void()> fn;
-    double delay = 0.0;   // seconds of unscaled time
-    double at = 0.0;      // absolute unscaled time; valid when stamped
+    double delay = 0.0;  // seconds of unscaled time
+    double at = 0.0;     // absolute unscaled time; valid when stamped
     bool stamped = false;
 };
 
 struct QueueState {
     std::mutex mutex;
-    std::vector<Entry> incoming;   // guarded by mutex: posts not yet picked up by a frame
-    std::vector<Entry> pending;    // engine thread only: picked up, waiting for their delivery point
+    std::vector<Entry> incoming;  // guarded by mutex: posts not yet picked up by a frame
+    std::vector<Entry> pending;   // engine thread only: picked up, waiting for their delivery point
     std::atomic<int> count{0};
     std::atomic<std::thread::id> mainThread{std::this_thread::get_id()};
 };
@@ -56,9 +56,13 @@ void Enqueue(double delay, std::function<void()> fn) {
 
 void MainThread::Post(std::function<void()> fn) { Enqueue(0.0, std::move(fn)); }
 
-void MainThread::PostDelayedRealtime(float seconds, std::function<void()> fn) { Enqueue(seconds, std::move(fn)); }
+void MainThread::PostDelayedRealtime(float seconds, std::function<void()> fn) {
+    Enqueue(seconds, std::move(fn));
+}
 
-bool MainThread::IsMainThread() { return std::this_thread::get_id() == Q().mainThread.load(std::memory_order_relaxed); }
+bool MainThread::IsMainThread() {
+    return std::this_thread::get_id() == Q().mainThread.load(std::memory_order_relaxed);
+}
 
 int MainThread::PendingCount() { return Q().count.load(std::memory_order_relaxed); }
 
@@ -99,7 +103,8 @@ void DeliverPosts() {
         q.count.fetch_sub(1, std::memory_order_relaxed);
         Engine::Guard("MainThread post", nullptr, fn);
     }
-    if (keep < pending.size()) pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(keep), pending.end());
+    if (keep < pending.size())
+        pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(keep), pending.end());
 }
 
 void DropPosts() {

@@ -21,7 +21,7 @@ namespace {
 constexpr double kDueTolerance = 1e-5;
 
 struct RoutineState {
-    std::vector<Coroutine*> all;   // in start order; ended ones stay until the end of the frame
+    std::vector<Coroutine*> all;  // in start order; ended ones stay until the end of the frame
     std::uint64_t fixedPasses = 0;
     std::uint64_t endPasses = 0;
     bool anyEnded = false;
@@ -79,16 +79,22 @@ struct CoroutineAccess {
         c->leaf_ = leaf;
         c->wait_ = wait;
         switch (wait) {
-            case Wait::FixedUpdate: c->stamp_ = R().fixedPasses; break;
-            case Wait::EndOfFrame: c->stamp_ = R().endPasses; break;
-            default: c->stamp_ = static_cast<std::uint64_t>(Time::frameCount()); break;
+            case Wait::FixedUpdate:
+                c->stamp_ = R().fixedPasses;
+                break;
+            case Wait::EndOfFrame:
+                c->stamp_ = R().endPasses;
+                break;
+            default:
+                c->stamp_ = static_cast<std::uint64_t>(Time::frameCount());
+                break;
         }
         if (wait == Wait::Seconds) c->until_ = Time::timeAsDouble() + seconds;
         if (wait == Wait::Realtime) c->until_ = Time::unscaledTimeAsDouble() + seconds;
     }
 
-    static void SuspendOnPredicate(Coroutine* c, std::coroutine_handle<> leaf, bool (*check)(void*), void* pred,
-                                   bool whileTrue) {
+    static void SuspendOnPredicate(Coroutine* c, std::coroutine_handle<> leaf, bool (*check)(void*),
+                                   void* pred, bool whileTrue) {
         Suspend(c, leaf, Wait::Predicate, 0.0);
         c->check_ = check;
         c->pred_ = pred;
@@ -97,8 +103,10 @@ struct CoroutineAccess {
 
     static bool Due(Coroutine* c, std::uint64_t frame) {
         switch (c->wait_) {
-            case Wait::NextFrame: return frame > c->stamp_;
-            case Wait::Seconds: return frame > c->stamp_ && Time::timeAsDouble() + kDueTolerance >= c->until_;
+            case Wait::NextFrame:
+                return frame > c->stamp_;
+            case Wait::Seconds:
+                return frame > c->stamp_ && Time::timeAsDouble() + kDueTolerance >= c->until_;
             case Wait::Realtime:
                 return frame > c->stamp_ && Time::unscaledTimeAsDouble() + kDueTolerance >= c->until_;
             case Wait::Predicate: {
@@ -113,7 +121,8 @@ struct CoroutineAccess {
                 }
                 return value != c->waitWhile_;
             }
-            default: return false;
+            default:
+                return false;
         }
     }
 
@@ -199,7 +208,9 @@ struct CoroutineAccess {
         }
     }
 
-    static Component* Host(const Coroutine* c) { return c->hostBlock_ && c->hostBlock_->target ? c->host_ : nullptr; }
+    static Component* Host(const Coroutine* c) {
+        return c->hostBlock_ && c->hostBlock_->target ? c->host_ : nullptr;
+    }
     static bool Running(const Coroutine* c) { return !c->finished_; }
     // A record deleted by someone else (an Objects::Destroy on it) stops its routine and leaves the
     // list; its slot is emptied rather than erased, so a pass running over the list keeps its place.
@@ -230,8 +241,8 @@ void routine_detail::Suspend(Coroutine* c, std::coroutine_handle<> leaf, Wait wa
     CoroutineAccess::Suspend(c, leaf, wait, seconds);
 }
 
-void routine_detail::SuspendOnPredicate(Coroutine* c, std::coroutine_handle<> leaf, bool (*check)(void*), void* pred,
-                                        bool whileTrue) {
+void routine_detail::SuspendOnPredicate(Coroutine* c, std::coroutine_handle<> leaf, bool (*check)(void*),
+                                        void* pred, bool whileTrue) {
     CoroutineAccess::SuspendOnPredicate(c, leaf, check, pred, whileTrue);
 }
 

@@ -44,7 +44,8 @@ namespace routine_detail {
 enum class Wait : std::uint8_t { None, NextFrame, Seconds, Realtime, Predicate, EndOfFrame, FixedUpdate };
 // Records `leaf` as the frame to resume and what it waits for; called from await_suspend.
 void Suspend(Coroutine* c, std::coroutine_handle<> leaf, Wait wait, double seconds);
-void SuspendOnPredicate(Coroutine* c, std::coroutine_handle<> leaf, bool (*check)(void*), void* pred, bool whileTrue);
+void SuspendOnPredicate(Coroutine* c, std::coroutine_handle<> leaf, bool (*check)(void*), void* pred,
+                        bool whileTrue);
 struct NextFrameAwaiter;
 }  // namespace routine_detail
 
@@ -92,7 +93,7 @@ struct NextFrameAwaiter {
 
 struct Routine::promise_type {
     Coroutine* record = nullptr;
-    Handle parent;   // the routine awaiting this one; empty for the started one
+    Handle parent;  // the routine awaiting this one; empty for the started one
     std::exception_ptr error;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
@@ -105,7 +106,7 @@ struct Routine::promise_type {
                 routine_detail::Suspend(p.record, p.parent, routine_detail::Wait::None, 0.0);
                 return p.parent;
             }
-            return std::noop_coroutine();   // the started frame: its record sees it done
+            return std::noop_coroutine();  // the started frame: its record sees it done
         }
         void await_resume() const noexcept {}
     };
@@ -225,16 +226,16 @@ private:
     detail::RefBlock* hostBlock_ = nullptr;
     Component* host_ = nullptr;
     GameObject* object_ = nullptr;
-    std::uint32_t deactivations_ = 0;   // the object's count when the routine started
+    std::uint32_t deactivations_ = 0;  // the object's count when the routine started
     Routine root_;
-    std::coroutine_handle<> leaf_;      // the innermost frame, resumed when the wait is over
+    std::coroutine_handle<> leaf_;  // the innermost frame, resumed when the wait is over
     routine_detail::Wait wait_ = routine_detail::Wait::None;
     bool waitWhile_ = false;
     bool finished_ = false;
-    bool running_ = false;              // inside resume()
-    bool stopRequested_ = false;        // stopped from inside itself: ends at its next wait
-    bool listed_ = false;               // in the engine's list; deleted by it
-    std::uint64_t stamp_ = 0;           // the frame (or fixed step, or end-of-frame pass) of the wait
+    bool running_ = false;        // inside resume()
+    bool stopRequested_ = false;  // stopped from inside itself: ends at its next wait
+    bool listed_ = false;         // in the engine's list; deleted by it
+    std::uint64_t stamp_ = 0;     // the frame (or fixed step, or end-of-frame pass) of the wait
     double until_ = 0.0;
     bool (*check_)(void*) = nullptr;
     void* pred_ = nullptr;

@@ -15,7 +15,7 @@ namespace {
 constexpr double kDueTolerance = 1e-5;
 
 struct TaskState {
-    PromiseBase* unfinished = nullptr;   // intrusive list of bodies not yet finished
+    PromiseBase* unfinished = nullptr;  // intrusive list of bodies not yet finished
     int unfinishedCount = 0;
     // Three buffers that trade places each pass, so waiting allocates nothing once they have grown.
     std::vector<Waiter*> waiting;
@@ -32,8 +32,10 @@ void Unlink(PromiseBase* p) {
     if (!p->listed) return;
     p->listed = false;
     auto& s = S();
-    if (p->prev) p->prev->next = p->next;
-    else s.unfinished = p->next;
+    if (p->prev)
+        p->prev->next = p->next;
+    else
+        s.unfinished = p->next;
     if (p->next) p->next->prev = p->prev;
     p->prev = p->next = nullptr;
     --s.unfinishedCount;
@@ -41,10 +43,12 @@ void Unlink(PromiseBase* p) {
 
 bool IsDue(const Waiter* w, std::uint64_t frame) {
     switch (w->kind) {
-        case WaitKind::Scaled: return frame > w->startFrame && Time::timeAsDouble() + kDueTolerance >= w->until;
+        case WaitKind::Scaled:
+            return frame > w->startFrame && Time::timeAsDouble() + kDueTolerance >= w->until;
         case WaitKind::Realtime:
             return frame > w->startFrame && Time::unscaledTimeAsDouble() + kDueTolerance >= w->until;
-        case WaitKind::Frames: return static_cast<double>(frame) >= w->until;
+        case WaitKind::Frames:
+            return static_cast<double>(frame) >= w->until;
     }
     return true;
 }
@@ -62,7 +66,8 @@ PromiseBase::PromiseBase() {
 
 PromiseBase::~PromiseBase() {
     Unlink(this);
-    if (status == TaskStatus::Faulted && error && !observed) LogException(error, "Task exception never awaited");
+    if (status == TaskStatus::Faulted && error && !observed)
+        LogException(error, "Task exception never awaited");
 }
 
 void PromiseBase::unhandled_exception() noexcept {
@@ -94,9 +99,15 @@ void Enqueue(Waiter* w) {
     const auto frame = static_cast<std::uint64_t>(Time::frameCount());
     w->startFrame = frame;
     switch (w->kind) {
-        case WaitKind::Scaled: w->until = Time::timeAsDouble() + w->amount; break;
-        case WaitKind::Realtime: w->until = Time::unscaledTimeAsDouble() + w->amount; break;
-        case WaitKind::Frames: w->until = static_cast<double>(frame) + w->amount; break;
+        case WaitKind::Scaled:
+            w->until = Time::timeAsDouble() + w->amount;
+            break;
+        case WaitKind::Realtime:
+            w->until = Time::unscaledTimeAsDouble() + w->amount;
+            break;
+        case WaitKind::Frames:
+            w->until = static_cast<double>(frame) + w->amount;
+            break;
     }
     S().waiting.push_back(w);
 }

@@ -52,7 +52,9 @@ struct CancelState {
 class CancellationToken {
 public:
     CancellationToken() = default;
-    bool IsCancellationRequested() const { return state_ && state_->cancelled.load(std::memory_order_acquire); }
+    bool IsCancellationRequested() const {
+        return state_ && state_->cancelled.load(std::memory_order_acquire);
+    }
     bool CanBeCanceled() const { return state_ != nullptr; }
     void ThrowIfCancellationRequested() const {
         if (IsCancellationRequested()) throw OperationCanceledException();
@@ -88,17 +90,17 @@ class Task;
 namespace task_detail {
 
 struct PromiseBase {
-    PromiseBase();    // joins the list of unfinished tasks (Engine::Reset abandons them)
-    ~PromiseBase();   // logs a fault nobody observed
+    PromiseBase();   // joins the list of unfinished tasks (Engine::Reset abandons them)
+    ~PromiseBase();  // logs a fault nobody observed
     PromiseBase(const PromiseBase&) = delete;
     PromiseBase& operator=(const PromiseBase&) = delete;
 
     std::coroutine_handle<> self;
-    std::coroutine_handle<> continuation;   // the one coroutine awaiting this task
+    std::coroutine_handle<> continuation;  // the one coroutine awaiting this task
     std::exception_ptr error;
-    std::uint32_t refs = 1;   // one per Task handle, plus one while the body has not finished
+    std::uint32_t refs = 1;  // one per Task handle, plus one while the body has not finished
     TaskStatus status = TaskStatus::Pending;
-    bool observed = false;    // someone saw the error
+    bool observed = false;  // someone saw the error
     bool listed = false;
     PromiseBase* prev = nullptr;
     PromiseBase* next = nullptr;
@@ -198,17 +200,22 @@ public:
         bool await_ready() const noexcept { return !p || p->status != TaskStatus::Pending; }
         template <task_detail::TaskPromise P>
         void await_suspend(std::coroutine_handle<P> h) {
-            if (p->continuation) throw std::logic_error("a Task can only be awaited by one coroutine at a time");
+            if (p->continuation)
+                throw std::logic_error("a Task can only be awaited by one coroutine at a time");
             p->continuation = h;
         }
         T await_resume() {
             if (!p) {
-                if constexpr (std::is_void_v<T>) return;
-                else throw std::logic_error("awaited an empty Task");
+                if constexpr (std::is_void_v<T>)
+                    return;
+                else
+                    throw std::logic_error("awaited an empty Task");
             } else {
                 task_detail::RethrowIfFailed(p);
-                if constexpr (Move && !std::is_void_v<T>) return std::move(*p->value);
-                else if constexpr (!std::is_void_v<T>) return *p->value;
+                if constexpr (Move && !std::is_void_v<T>)
+                    return std::move(*p->value);
+                else if constexpr (!std::is_void_v<T>)
+                    return *p->value;
             }
         }
     };
@@ -221,7 +228,8 @@ public:
         bool await_ready() const noexcept { return !p || p->status != TaskStatus::Pending; }
         template <task_detail::TaskPromise P>
         void await_suspend(std::coroutine_handle<P> h) {
-            if (p->continuation) throw std::logic_error("a Task can only be awaited by one coroutine at a time");
+            if (p->continuation)
+                throw std::logic_error("a Task can only be awaited by one coroutine at a time");
             p->continuation = h;
         }
         void await_resume() const noexcept {}
@@ -237,7 +245,8 @@ private:
         if constexpr (!std::is_void_v<T>) {
             if (!p_) throw std::logic_error("read the result of an empty Task");
         }
-        if (p_ && p_->status == TaskStatus::Pending) throw std::logic_error("read the result of a pending Task");
+        if (p_ && p_->status == TaskStatus::Pending)
+            throw std::logic_error("read the result of a pending Task");
     }
     promise_type* p_ = nullptr;
 };
@@ -261,8 +270,8 @@ enum class WaitKind : std::uint8_t { Scaled, Realtime, Frames };
 struct Waiter {
     std::coroutine_handle<> handle;
     CancellationToken token;
-    double amount = 0.0;   // seconds, or frames
-    double until = 0.0;    // due time, or due frame
+    double amount = 0.0;  // seconds, or frames
+    double until = 0.0;   // due time, or due frame
     std::uint64_t startFrame = 0;
     WaitKind kind = WaitKind::Scaled;
     bool cancelled = false;
@@ -358,8 +367,7 @@ auto WhenAll(Task<T>... tasks)
 }
 
 template <class T>
-    requires(!std::is_void_v<T>)
-Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
+requires(!std::is_void_v<T>) Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
     for (auto& t : tasks) co_await t.WhenDone();
     task_detail::Outcomes outcomes;
     for (auto& t : tasks) outcomes.Add(t.promise());

@@ -34,7 +34,7 @@ TEST_F(EventTest, RaiseWorksOnASnapshot) {
     Connection second;
     auto first = e.Subscribe([&] {
         calls.push_back("first");
-        second.Disconnect();   // removed during the raise: still called by it
+        second.Disconnect();  // removed during the raise: still called by it
         if (!late.connected()) late = e.Subscribe([&] { calls.push_back("late"); });
     });
     second = e.Subscribe([&] { calls.push_back("second"); });
@@ -134,7 +134,7 @@ TEST_F(EventTest, ConnectionMayOutliveItsEvent) {
         EXPECT_TRUE(c.connected());
     }
     EXPECT_FALSE(c.connected());
-    c.Disconnect();   // harmless
+    c.Disconnect();  // harmless
 }
 
 TEST_F(EventTest, EventDestroyedByItsOwnHandlerStopsTheRaiseSafely) {

@@ -81,7 +81,7 @@ TEST_F(MainThreadTest, DelayedPostWaitsUnscaledTimeEvenWhenTimeIsFrozen) {
     MainThread::PostDelayedRealtime(0.5f, [&] { deliveredAt = Time::frameCount(); });
     Step(4);
     EXPECT_EQ(deliveredAt, -1);
-    Step();   // 0.5 s of unscaled time after the post
+    Step();  // 0.5 s of unscaled time after the post
     EXPECT_EQ(deliveredAt, 5);
 }
 

@@ -38,7 +38,7 @@ TEST_F(ReactivePropertyTest, ChangeMadeInsideTheFirstDeliveryReachesTheNewSubscr
     std::vector<int> seen;
     auto c = level.Subscribe([&](const int& v) {
         seen.push_back(v);
-        if (v == 0) level = 1;   // e.g. a listener that clamps the value it is given
+        if (v == 0) level = 1;  // e.g. a listener that clamps the value it is given
     });
     EXPECT_EQ(seen, (std::vector<int>{0, 1}));
 }

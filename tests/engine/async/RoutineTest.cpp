@@ -61,8 +61,10 @@ TEST_F(RoutineTest, FirstPartRunsInsideStartThenResumesAfterUpdate) {
 }
 
 Routine Seconds(Trace& t, float s, bool realtime) {
-    if (realtime) co_await WaitForSecondsRealtime{s};
-    else co_await WaitForSeconds{s};
+    if (realtime)
+        co_await WaitForSecondsRealtime{s};
+    else
+        co_await WaitForSeconds{s};
     t.push_back(F(realtime ? "realtime" : "scaled"));
 }
 
@@ -131,7 +133,7 @@ Routine FixedWaitCount(int* resumed) {
 TEST_F(RoutineTest, FixedWaitResumesOncePerFixedStepAndNotAtTimeScaleZero) {
     int resumed = 0;
     StartCoroutine(MakeHost(), FixedWaitCount(&resumed));
-    Step(1, 0.1f);   // five fixed steps of 0.02
+    Step(1, 0.1f);  // five fixed steps of 0.02
     EXPECT_EQ(resumed, 5);
     Time::set_timeScale(0.f);
     Step(3, 0.1f);
@@ -183,7 +185,7 @@ TEST_F(RoutineTest, UncaughtExceptionIsLoggedWithTheHostAndEndsTheRoutine) {
     EXPECT_TRUE(log.Contains(LogLevel::Exception, "child failed"));
     EXPECT_TRUE(log.Contains("Spinner"));
     EXPECT_EQ(RunningCoroutineCount(h), 0);
-    EXPECT_FALSE(ref);   // the record went at the end of that frame
+    EXPECT_FALSE(ref);  // the record went at the end of that frame
 }
 
 // Each case does something to the host mid-run and says whether its routine must stop.
@@ -210,32 +212,33 @@ TEST_P(StopRules, RoutineStopsOnlyWithItsObjectOrHost) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Host, StopRules,
-    ::testing::Values(
-        StopCase{"component disabled", [](Host* h) { h->set_enabled(false); }, false},
-        StopCase{"deactivated", [](Host* h) { h->gameObject()->SetActive(false); }, true},
-        StopCase{"deactivated and reactivated at once",
-                 [](Host* h) {
-                     h->gameObject()->SetActive(false);
-                     h->gameObject()->SetActive(true);
-                 },
-                 true},
-        StopCase{"parent deactivated",
-                 [](Host* h) {
-                     GameObject* parent = GameObject::Create("parent");
-                     h->transform()->SetParent(parent->transform());
-                     parent->SetActive(false);
-                 },
-                 true},
-        StopCase{"component destroyed", [](Host* h) { Objects::DestroyImmediate(h); }, true},
-        StopCase{"object destroyed at once", [](Host* h) { Objects::DestroyImmediate(h->gameObject()); }, true},
-        StopCase{"other component destroyed",
-                 [](Host* h) { Objects::Destroy(h->gameObject()->AddComponent<Host>()); }, false}));
+    ::testing::Values(StopCase{"component disabled", [](Host* h) { h->set_enabled(false); }, false},
+                      StopCase{"deactivated", [](Host* h) { h->gameObject()->SetActive(false); }, true},
+                      StopCase{"deactivated and reactivated at once",
+                               [](Host* h) {
+                                   h->gameObject()->SetActive(false);
+                                   h->gameObject()->SetActive(true);
+                               },
+                               true},
+                      StopCase{"parent deactivated",
+                               [](Host* h) {
+                                   GameObject* parent = GameObject::Create("parent");
+                                   h->transform()->SetParent(parent->transform());
+                                   parent->SetActive(false);
+                               },
+                               true},
+                      StopCase{"component destroyed", [](Host* h) { Objects::DestroyImmediate(h); }, true},
+                      StopCase{"object destroyed at once",
+                               [](Host* h) { Objects::DestroyImmediate(h->gameObject()); }, true},
+                      StopCase{"other component destroyed",
+                               [](Host* h) { Objects::Destroy(h->gameObject()->AddComponent<Host>()); },
+                               false}));
 
 TEST_F(RoutineTest, DestroyedInTheSameFrameStopsBeforeTheNextResume) {
     Host* h = MakeHost();
     int ticks = 0;
     StartCoroutine(h, Ticker(trace, &ticks));
-    Objects::Destroy(h->gameObject());   // carried out at this frame's end, before the routine's turn
+    Objects::Destroy(h->gameObject());  // carried out at this frame's end, before the routine's turn
     Step(2);
     EXPECT_EQ(ticks, 2);
 }
@@ -285,7 +288,7 @@ TEST_F(RoutineTest, StopCoroutineAndStopAllOnlyTouchTheirOwn) {
 Routine StopsItself(Coroutine** self, int* after) {
     co_await NextFrame{};
     StopCoroutine(*self);
-    ++*after;   // runs on to the next wait, then ends
+    ++*after;  // runs on to the next wait, then ends
     co_await NextFrame{};
     ++*after;
 }
@@ -376,7 +379,7 @@ TEST_F(RoutineTest, DestroyingACoroutineHandleStopsItsRoutine) {
     EXPECT_EQ(destroyed, 1);
     Objects::Destroy(ticking);
     Step(3);
-    EXPECT_EQ(ticks, 2);   // the deferred destroy lands at the end of the first frame
+    EXPECT_EQ(ticks, 2);  // the deferred destroy lands at the end of the first frame
     EXPECT_EQ(RunningCoroutineCount(h), 0);
 }
 

@@ -21,8 +21,10 @@ protected:
 
 Task<int> DelayedValue(Trace& t, int ms, int value, bool realtime = false, CancellationToken ct = {}) {
     t.push_back(F("start"));
-    if (realtime) co_await DelayRealtime(ms, ct);
-    else co_await Delay(ms, ct);
+    if (realtime)
+        co_await DelayRealtime(ms, ct);
+    else
+        co_await Delay(ms, ct);
     t.push_back(F("done"));
     co_return value;
 }
@@ -109,7 +111,7 @@ TEST_F(TaskTest, WhenAllGivesValuesInArgumentOrderOnceAllEnded) {
     Step();
     ASSERT_TRUE(both.IsSucceeded());
     EXPECT_EQ(both.Result(), std::make_tuple(1, 2));
-    EXPECT_TRUE(log.Contains(LogLevel::Exception, "never"));   // the forgotten WhenAll faulted
+    EXPECT_TRUE(log.Contains(LogLevel::Exception, "never"));  // the forgotten WhenAll faulted
 }
 
 TEST_F(TaskTest, WhenAllRethrowsTheFirstFaultAfterEveryTaskEndedAndLogsTheOthers) {
@@ -118,7 +120,7 @@ TEST_F(TaskTest, WhenAllRethrowsTheFirstFaultAfterEveryTaskEndedAndLogsTheOthers
     list.push_back(Fails(100, "earlier fault of the second task"));
     Task<void> all = WhenAll(std::move(list));
     Step(2);
-    EXPECT_FALSE(all.IsCompleted());   // the first task is still waiting
+    EXPECT_FALSE(all.IsCompleted());  // the first task is still waiting
     Step();
     ASSERT_TRUE(all.IsFaulted());
     EXPECT_THROW(
@@ -150,7 +152,7 @@ TEST_F(TaskTest, CancelledWaitEndsTheTaskAndTheAwaiterSeesIt) {
     Task<std::string> t = Outer(trace, cts.Token());
     Step(2);
     cts.Cancel();
-    EXPECT_FALSE(t.IsCompleted());   // seen at the next task pass, not inside Cancel
+    EXPECT_FALSE(t.IsCompleted());  // seen at the next task pass, not inside Cancel
     Step();
     EXPECT_EQ(trace, (Trace{"start 0", "outer saw cancel 3"}));
     EXPECT_TRUE(t.IsCanceled());
@@ -277,7 +279,7 @@ TEST_F(TaskTest, ResetDropsWaitingTasksAndTheirFrames) {
     Task<void> held = HoldsSentinel(&destroyed, &resumed);
     Step();
     Engine::Reset();
-    EXPECT_EQ(destroyed, 1);   // the held one goes with its handle
+    EXPECT_EQ(destroyed, 1);  // the held one goes with its handle
     EXPECT_EQ(PendingTaskCount(), 0);
     EXPECT_FALSE(held.IsCompleted());
     held = {};
