@@ -225,8 +225,9 @@ void MeshCollider::set_convex(bool value) {
 }
 
 bool MeshCollider::BuildShape(ShapeBuild& out) const {
-    if (!mesh_ || mesh_->vertices.empty()) {
-        out.error = "the mesh is missing or has no vertices";
+    if (!mesh_) return false;   // not given yet: joins the world when it gets one
+    if (mesh_->vertices.empty()) {
+        out.error = "the mesh has no vertices";
         return false;
     }
     for (std::size_t i = 0; i < mesh_->vertices.size(); ++i) {

@@ -124,7 +124,7 @@ struct MeshData {
 };
 
 // A convex hull of the mesh's vertices, or (not convex) the triangle mesh itself. A triangle mesh is
-// two-sided for queries and cannot move with a non-kinematic body.
+// two-sided for queries. Without a mesh the collider stays out of the world until it is given one.
 class MeshCollider final : public Collider {
 public:
     MeshCollider();

@@ -209,7 +209,7 @@ void World::Register(Collider* c) {
     Vector3 ls = c->transform()->lossyScale();
     b.scale = Vector3(std::fabs(ls.x), std::fabs(ls.y), std::fabs(ls.z));
     if (!c->BuildShape(b)) {
-        LogError(std::string(c->typeName()) + " on " + ObjectName(go) + ": " + b.error + "; no collider was made", go);
+        if (!b.error.empty()) LogError(std::string(c->typeName()) + " on " + ObjectName(go) + ": " + b.error + "; no collider was made", go);
         return;
     }
     s.build = std::move(b);

@@ -1,0 +1,306 @@
+// Rays, shape casts and overlaps on one small fixture scene.
+#include <cmath>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "PhysicsFixture.h"
+
+using namespace vl;
+using namespace vl::test;
+
+namespace {
+
+constexpr int kZoneLayer = 8;
+
+// Wall: box 2x2x1 at z 5 (front face z 4.5). Ball: sphere r 0.5 at x 5. Zone: trigger box 2 at z 10 on layer 8.
+// Far: box 2 at z 20 (front face z 19).
+class QueryTest : public PhysicsTest {
+protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        wall = Box("Wall", {0, 0, 5}, {2, 2, 1});
+        ball = Sphere("Ball", {5, 0, 0}, 0.5f);
+        zone = Box("Zone", {0, 0, 10}, {2, 2, 2}, true, kZoneLayer);
+        far = Box("Far", {0, 0, 20}, {2, 2, 2});
+    }
+    BoxCollider* wall = nullptr;
+    SphereCollider* ball = nullptr;
+    BoxCollider* zone = nullptr;
+    BoxCollider* far = nullptr;
+};
+
+struct RayCase {
+    const char* name;
+    Vector3 origin, direction;
+    float maxDistance;
+    std::uint32_t mask;
+    QueryTriggerInteraction q;
+    const char* expected;   // "" for a miss
+    float distance;
+};
+
+class RaycastCases : public QueryTest, public ::testing::WithParamInterface<RayCase> {};
+
+TEST_P(RaycastCases, HitsTheNearestAcceptedCollider) {
+    const RayCase& c = GetParam();
+    RaycastHit hit;
+    const bool any = Physics::Raycast(c.origin, c.direction, hit, c.maxDistance, c.mask, c.q);
+    ASSERT_EQ(any, std::string(c.expected) != "") << c.name;
+    if (any) {
+        EXPECT_EQ(hit.collider->gameObject()->name(), c.expected) << c.name;
+        EXPECT_NEAR(hit.distance, c.distance, 2e-3f) << c.name;
+        EXPECT_NEAR((hit.point - (c.origin + c.direction.normalized() * hit.distance)).magnitude(), 0.f, 2e-3f)
+            << c.name;
+    }
+}
+
+constexpr auto kUse = QueryTriggerInteraction::UseGlobal;
+constexpr auto kIgnore = QueryTriggerInteraction::Ignore;
+constexpr auto kCollide = QueryTriggerInteraction::Collide;
+constexpr std::uint32_t kAll = 0xFFFFFFFFu;
+
+INSTANTIATE_TEST_SUITE_P(
+    Rays, RaycastCases,
+    ::testing::Values(RayCase{"wall ahead", {0, 0, 0}, {0, 0, 1}, 100, kAll, kUse, "Wall", 4.5f},
+                      RayCase{"unnormalised direction", {0, 0, 0}, {0, 0, 7}, 100, kAll, kUse, "Wall", 4.5f},
+                      RayCase{"behind", {0, 0, 0}, {0, 0, -1}, 100, kAll, kUse, "", 0},
+                      RayCase{"too short", {0, 0, 0}, {0, 0, 1}, 4.4f, kAll, kUse, "", 0},
+                      RayCase{"infinite length", {0, 0, 0}, {0, 0, 1}, INFINITY, kAll, kUse, "Wall", 4.5f},
+                      RayCase{"sphere", {0, 0, 0}, {1, 0, 0}, 100, kAll, kUse, "Ball", 4.5f},
+                      RayCase{"mask skips wall, reaches zone", {0, 0, 0}, {0, 0, 1}, 100, 1u << kZoneLayer, kUse,
+                              "Zone", 9.f},
+                      RayCase{"mask skips wall, zone ignored as trigger", {0, 0, 0}, {0, 0, 1}, 100,
+                              1u << kZoneLayer, kIgnore, "", 0},
+                      RayCase{"trigger by default", {0, 0, 7}, {0, 0, 1}, 100, kAll, kUse, "Zone", 2.f},
+                      RayCase{"trigger ignored", {0, 0, 7}, {0, 0, 1}, 100, kAll, kIgnore, "Far", 12.f},
+                      RayCase{"default mask skips Ignore Raycast layer", {0, 0, 7}, {0, 0, 1}, 100,
+                              Physics::kDefaultRaycastLayers, kCollide, "Zone", 2.f},
+                      RayCase{"starts inside the wall: misses it", {0, 0, 5}, {0, 0, 1}, 100, kAll, kIgnore, "Far",
+                              14.f},
+                      RayCase{"starts inside the ball: misses it", {5, 0, 0}, {1, 0, 0}, 100, kAll, kUse, "", 0}));
+
+TEST_F(QueryTest, RaycastAllGivesOneHitPerColliderNearestFirst) {
+    auto hits = Physics::RaycastAll({0, 0, -3}, {0, 0, 1}, 100, Physics::kAllLayers, kCollide);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].collider, wall);
+    EXPECT_NEAR(hits[0].distance, 7.5f, 2e-3f);
+    EXPECT_EQ(hits[1].collider, zone);
+    EXPECT_EQ(hits[2].collider, far);
+    // From inside the wall the wall is not reported; a short array keeps the nearest.
+    RaycastHit buf[1];
+    EXPECT_EQ(Physics::RaycastNonAlloc({0, 0, 5}, {0, 0, 1}, buf, 100, Physics::kAllLayers, kCollide), 1);
+    EXPECT_EQ(buf[0].collider, zone);
+}
+
+TEST_F(QueryTest, ShapeCastsHitWhereTheShapeFirstTouches) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit, 100));
+    EXPECT_EQ(hit.collider, wall);
+    EXPECT_NEAR(hit.distance, 4.0f, 3e-3f);
+    EXPECT_NEAR(hit.point.z, 4.5f, 3e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.f, 1e-3f);
+
+    // Endpoints in either order give the same capsule.
+    for (auto [a, b] : {std::pair{Vector3(0, -0.5f, 0), Vector3(0, 0.5f, 0)},
+                        std::pair{Vector3(0, 0.5f, 0), Vector3(0, -0.5f, 0)}}) {
+        ASSERT_TRUE(Physics::CapsuleCast(a, b, 0.3f, {0, 0, 1}, hit, 100));
+        EXPECT_EQ(hit.collider, wall);
+        EXPECT_NEAR(hit.distance, 4.2f, 3e-3f);
+    }
+    // A capsule lying along x wider than the wall still meets its face first.
+    ASSERT_TRUE(Physics::CapsuleCast({-3, 0, 0}, {3, 0, 0}, 0.25f, {0, 0, 1}, hit, 100));
+    EXPECT_NEAR(hit.distance, 4.25f, 3e-3f);
+
+    ASSERT_TRUE(Physics::BoxCast({0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 4.0f, 3e-3f);
+    EXPECT_FALSE(Physics::SphereCast({0, 3, 0}, 0.5f, {0, 0, 1}, hit, 100, Physics::kAllLayers, kIgnore))
+        << "passes above the wall and the far box";
+}
+
+struct StartInside {
+    const char* kind;
+    int (*all)(std::span<RaycastHit>);
+    bool (*first)(RaycastHit&);
+};
+
+class StartInsideCases : public QueryTest, public ::testing::WithParamInterface<StartInside> {};
+
+// Each shape starts overlapping the wall's front face and moves forward.
+TEST_P(StartInsideCases, FirstHitSkipsTheColliderAllReportsItAtZero) {
+    const auto& c = GetParam();
+    RaycastHit first;
+    ASSERT_TRUE(c.first(first)) << c.kind;
+    EXPECT_EQ(first.collider, far) << c.kind;
+    RaycastHit hits[8];
+    const int n = c.all(std::span<RaycastHit>(hits));
+    ASSERT_EQ(n, 2) << c.kind;
+    EXPECT_EQ(hits[0].collider, wall) << c.kind;
+    EXPECT_EQ(hits[0].distance, 0.f) << c.kind;
+    EXPECT_EQ(hits[0].point, Vector3::zero) << c.kind;
+    EXPECT_EQ(hits[0].normal, Vector3(0, 0, -1)) << c.kind;
+    EXPECT_EQ(hits[1].collider, far) << c.kind;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, StartInsideCases,
+    ::testing::Values(
+        StartInside{"sphere",
+                    [](std::span<RaycastHit> h) {
+                        return Physics::SphereCastNonAlloc({0, 0, 4.4f}, 0.3f, {0, 0, 1}, h, 100, Physics::kAllLayers,
+                                                           kIgnore);
+                    },
+                    [](RaycastHit& h) {
+                        return Physics::SphereCast({0, 0, 4.4f}, 0.3f, {0, 0, 1}, h, 100, Physics::kAllLayers, kIgnore);
+                    }},
+        StartInside{"capsule",
+                    [](std::span<RaycastHit> h) {
+                        return Physics::CapsuleCastNonAlloc({0, -0.5f, 4.4f}, {0, 0.5f, 4.4f}, 0.3f, {0, 0, 1}, h, 100,
+                                                            Physics::kAllLayers, kIgnore);
+                    },
+                    [](RaycastHit& h) {
+                        return Physics::CapsuleCast({0, -0.5f, 4.4f}, {0, 0.5f, 4.4f}, 0.3f, {0, 0, 1}, h, 100,
+                                                    Physics::kAllLayers, kIgnore);
+                    }},
+        StartInside{"deep inside",
+                    [](std::span<RaycastHit> h) {
+                        return Physics::SphereCastNonAlloc({0, 0, 5}, 0.1f, {0, 0, 1}, h, 100, Physics::kAllLayers,
+                                                           kIgnore);
+                    },
+                    [](RaycastHit& h) {
+                        return Physics::SphereCast({0, 0, 5}, 0.1f, {0, 0, 1}, h, 100, Physics::kAllLayers, kIgnore);
+                    }}));
+
+TEST_F(QueryTest, OverlapsComeInCreationOrderAndFollowMasksAndTriggers) {
+    // The zone is nearer the centre than the wall but was made later.
+    auto found = Physics::OverlapSphere({0, 0, 8}, 3.6f);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0], wall);
+    EXPECT_EQ(found[1], zone);
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 8}, 3.6f, Physics::kAllLayers, kIgnore).size(), 1u);
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 8}, 3.6f, 1u << kZoneLayer).size(), 1u);
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 7.25f}, 0.9f).empty()) << "between the two, touching neither";
+
+    auto box = Physics::OverlapBox({0, 0, 7.5f}, {0.5f, 0.5f, 3.2f});
+    ASSERT_EQ(box.size(), 2u);
+    EXPECT_EQ(box[0], wall);
+    // A rotated box: 45 degrees about y, its corner reaches the ball.
+    EXPECT_EQ(Physics::OverlapBox({3.9f, 0, 0}, {0.5f, 0.5f, 0.5f}, Quaternion::Euler(0, 45, 0)).size(), 1u);
+    EXPECT_TRUE(Physics::OverlapBox({3.9f, 0, 0}, {0.5f, 0.5f, 0.5f}).empty());
+
+    Collider* buf[1];
+    EXPECT_EQ(Physics::OverlapCapsuleNonAlloc({0, 0, 3}, {0, 0, 12}, 0.2f, buf), 1) << "capped by the array";
+    EXPECT_EQ(buf[0], wall);
+
+    EXPECT_TRUE(Physics::CheckSphere({0, 1.2f, 5}, 0.25f));
+    EXPECT_FALSE(Physics::CheckSphere({0, 1.3f, 5}, 0.25f));
+    EXPECT_TRUE(Physics::CheckCapsule({0, 5, 5}, {0, 0.5f, 5}, 0.1f)) << "end inside the wall";
+    EXPECT_TRUE(Physics::CheckCapsule({0, 0.5f, 5}, {0, 5, 5}, 0.1f)) << "either order";
+    EXPECT_FALSE(Physics::CheckSphere({0, 0, 10}, 0.5f, Physics::kAllLayers, kIgnore));
+    EXPECT_TRUE(Physics::CheckSphere({0, 0, 10}, 0.5f, Physics::kAllLayers, kCollide));
+}
+
+TEST_F(QueryTest, TransformChangesAndActivityAreSeenAtOnce) {
+    wall->transform()->set_position({0, 0, 3});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 2.5f, 2e-3f);
+
+    wall->set_enabled(false);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, Physics::kAllLayers, kIgnore));
+    EXPECT_EQ(hit.collider, far);
+    wall->set_enabled(true);
+    wall->gameObject()->SetActive(false);
+    EXPECT_FALSE(Physics::CheckSphere({0, 0, 3}, 0.1f));
+    wall->gameObject()->SetActive(true);
+    EXPECT_TRUE(Physics::CheckSphere({0, 0, 3}, 0.1f));
+
+    // Scale and shape changes rebuild the shape.
+    wall->transform()->set_localScale({1, 1, 2});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 2.f, 2e-3f);
+    wall->set_size({2, 2, 2.5f});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 0.5f, 2e-3f) << "now 5 deep, reaching back to z 0.5";
+}
+
+TEST_F(QueryTest, PersistentObjectsStayQueryable) {
+    Objects::DontDestroyOnLoad(ball->gameObject());
+    EXPECT_TRUE(ball->gameObject()->scene()->isPersistent());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.collider, ball);
+}
+
+TEST_F(QueryTest, BodyCollidersReportTheirBody) {
+    GameObject* root = Make("Cart", {0, 5, 0});
+    auto* rb = root->AddComponent<Rigidbody>();
+    rb->set_isKinematic(true);
+    GameObject* child = GameObject::Create("Panel", root->transform());
+    child->transform()->set_localPosition({0, 0, 2});
+    auto* panel = child->AddComponent<BoxCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, panel);
+    EXPECT_EQ(hit.rigidbody, rb);
+    EXPECT_EQ(hit.transform, root->transform());
+    EXPECT_NEAR(hit.distance, 1.5f, 2e-3f);
+    // The body moves; its child collider goes along.
+    root->transform()->set_position({0, 5, 1});
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 2.5f, 2e-3f);
+}
+
+TEST_F(QueryTest, MeshCollidersAnswerRaysAndOverlaps) {
+    auto quad = std::make_shared<MeshData>();
+    quad->vertices = {{-2, 0, -2}, {2, 0, -2}, {2, 0, 2}, {-2, 0, 2}};
+    quad->triangles = {0, 1, 2, 0, 2, 3};
+    GameObject* floor = Make("Floor", {0, -3, 0});
+    auto* tri = floor->AddComponent<MeshCollider>();
+    tri->set_sharedMesh(quad);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0.5f, 0, 0.5f}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, tri);
+    EXPECT_NEAR(hit.distance, 3.f, 2e-3f);
+    EXPECT_NEAR(hit.normal.y, 1.f, 1e-3f);
+    EXPECT_GE(hit.triangleIndex, 0);
+    ASSERT_TRUE(Physics::SphereCast({0.5f, 0, 0.5f}, 0.5f, {0, -1, 0}, hit, 10));
+    EXPECT_NEAR(hit.distance, 2.5f, 3e-3f);
+    EXPECT_TRUE(Physics::CheckSphere({0, -3.2f, 0}, 0.25f));
+    EXPECT_FALSE(Physics::CheckSphere({0, -3.3f, 0}, 0.25f));
+
+    auto cube = std::make_shared<MeshData>();
+    for (int i = 0; i < 8; ++i) cube->vertices.push_back({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
+    GameObject* hull = Make("Hull", {0, 0, -5});
+    auto* convex = hull->AddComponent<MeshCollider>();
+    convex->set_convex(true);
+    convex->set_sharedMesh(cube);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, -1}, hit));
+    EXPECT_EQ(hit.collider, convex);
+    EXPECT_NEAR(hit.distance, 4.5f, 3e-3f);
+    EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, -1}, hit)) << "starts inside the hull";
+    EXPECT_NEAR(convex->ClosestPoint({0, 0, 0}).z, -4.5f, 3e-3f);
+}
+
+TEST_F(QueryTest, ClosestPointAndBounds) {
+    EXPECT_NEAR((wall->ClosestPoint({0, 0, 0}) - Vector3(0, 0, 4.5f)).magnitude(), 0.f, 2e-3f);
+    EXPECT_EQ(wall->ClosestPoint({0.2f, 0.1f, 5}), Vector3(0.2f, 0.1f, 5)) << "inside: the point itself";
+    EXPECT_NEAR((ball->ClosestPoint({0, 0, 0}) - Vector3(4.5f, 0, 0)).magnitude(), 0.f, 2e-3f);
+    const Bounds b = wall->bounds();
+    EXPECT_NEAR((b.center - Vector3(0, 0, 5)).magnitude(), 0.f, 1e-4f);
+    EXPECT_NEAR((b.size() - Vector3(2, 2, 1)).magnitude(), 0.f, 1e-4f);
+}
+
+TEST_F(QueryTest, NonFiniteInputIsAnErrorAndHitsNothing) {
+    LogCapture log;
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({NAN, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, NAN, {0, 0, 1}, hit));
+    EXPECT_TRUE(Physics::OverlapSphere({0, INFINITY, 0}, 1.f).empty());
+    EXPECT_EQ(log.Count("nothing is hit"), 3);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::zero, hit)) << "zero direction: nothing, silently";
+    EXPECT_EQ(log.Count("nothing is hit"), 3);
+}
+
+}  // namespace
