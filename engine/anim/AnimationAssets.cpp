@@ -31,6 +31,12 @@ struct DataError {
     std::string what;
 };
 
+std::string Num(float v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
 [[noreturn]] void Fail(const std::string& where, std::string what) { throw DataError{where, std::move(what)}; }
 
 std::string Join(const std::string& where, std::string_view key) {
@@ -141,7 +147,7 @@ std::shared_ptr<AnimationClip> ParseClipObject(const json& j, const std::string&
     if (auto* v = Opt(j, "name")) clip->name = Text(*v, Join(where, "name"));
     if (auto* v = Opt(j, "length")) {
         clip->length = Number(*v, Join(where, "length"));
-        if (clip->length < 0.f) Fail(Join(where, "length"), std::to_string(clip->length) + " is negative");
+        if (clip->length < 0.f) Fail(Join(where, "length"), Num(clip->length) + " is negative");
     }
     if (auto* v = Opt(j, "loop")) clip->loop = Boolean(*v, Join(where, "loop"));
     if (auto* rm = Opt(j, "rootMotion")) {

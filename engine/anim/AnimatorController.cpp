@@ -90,9 +90,9 @@ struct Compiler {
         if (ct.to < 0) return Fail(where + ".to", "unknown state " + Quote(t.to) + " in layer " + Quote(layer.name));
         (void)layerIndex;
         if (!std::isfinite(t.duration) || t.duration < 0.f)
-            return Fail(where + ".duration", std::to_string(t.duration) + " is negative");
+            return Fail(where + ".duration", "is negative");
         if (t.hasExitTime && (!std::isfinite(t.exitTime) || t.exitTime < 0.f))
-            return Fail(where + ".exitTime", std::to_string(t.exitTime) + " is negative");
+            return Fail(where + ".exitTime", "is negative");
         if (!std::isfinite(t.offset)) return Fail(where + ".offset", "not a finite number");
         if (!t.hasExitTime && t.conditions.empty())
             return Fail(where, "a transition needs an exit time or a condition, else it fires every frame");
