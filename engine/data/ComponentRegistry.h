@@ -111,6 +111,8 @@ struct TypeInfo {
     FieldKind kind;
     std::string name;                     // "int", "Vector3", "List<CheckPoint>", the struct's name...
     const std::type_info* cppType = nullptr;
+    // Copy-assigns a value of this type (the cloner's path; references are then remapped).
+    void (*copy)(void* dst, const void* src) = nullptr;
     // Enum
     const EnumInfo* enumInfo = nullptr;
     // List
@@ -122,6 +124,7 @@ struct TypeInfo {
     const StructInfo* structInfo = nullptr;
     // ComponentRef: `refTarget` is the T of Ref<T>; set returns false when c is not a T.
     const std::type_info* refTarget = nullptr;
+    bool (*accepts)(const Component* c) = nullptr;
     bool (*setComponent)(void* field, Component* c) = nullptr;
     Component* (*getComponent)(const void* field) = nullptr;
     // RecordRef: `recordType` is R; the record info is looked up at load time.
@@ -214,6 +217,10 @@ struct IsSharedConst<std::shared_ptr<const U>> : std::true_type {
 };
 template <class>
 inline constexpr bool kAlwaysFalse = false;
+template <class T>
+void CopyAs(void* dst, const void* src) {
+    *static_cast<T*>(dst) = *static_cast<const T*>(src);
+}
 }  // namespace detail
 
 template <class T>
@@ -368,6 +375,7 @@ const TypeInfo& TypeOf() {
             auto ti = std::make_unique<TypeInfo>();
             ti->kind = FieldKind::Enum;
             ti->cppType = &typeid(T);
+            ti->copy = &detail::CopyAs<T>;
             ti->enumInfo = &VlEnumInfo(static_cast<T*>(nullptr));
             ti->name = ti->enumInfo->name;
             return InternType(std::move(ti));
@@ -380,6 +388,7 @@ const TypeInfo& TypeOf() {
             auto ti = std::make_unique<TypeInfo>();
             ti->kind = FieldKind::List;
             ti->cppType = &typeid(T);
+            ti->copy = &detail::CopyAs<T>;
             ti->element = &TypeOf<E>();
             ti->name = "List<" + ti->element->name + ">";
             ti->listSize = [](const void* l) { return static_cast<const T*>(l)->size(); };
@@ -394,7 +403,9 @@ const TypeInfo& TypeOf() {
             auto ti = std::make_unique<TypeInfo>();
             ti->kind = FieldKind::ComponentRef;
             ti->cppType = &typeid(T);
+            ti->copy = &detail::CopyAs<T>;
             ti->refTarget = &typeid(C);
+            ti->accepts = [](const Component* c) { return dynamic_cast<const C*>(c) != nullptr; };
             ti->name = "Ref<" + TypeName(typeid(C)) + ">";
             ti->setComponent = [](void* field, Component* c) {
                 auto& ref = *static_cast<Ref<C>*>(field);
@@ -420,6 +431,7 @@ const TypeInfo& TypeOf() {
             auto ti = std::make_unique<TypeInfo>();
             ti->kind = FieldKind::RecordRef;
             ti->cppType = &typeid(T);
+            ti->copy = &detail::CopyAs<T>;
             ti->recordType = &typeid(R);
             ti->name = TypeName(typeid(R));
             ti->setRecord = [](void* field, std::shared_ptr<const void> r) {
@@ -434,6 +446,7 @@ const TypeInfo& TypeOf() {
             auto ti = std::make_unique<TypeInfo>();
             ti->kind = FieldKind::Struct;
             ti->cppType = &typeid(T);
+            ti->copy = &detail::CopyAs<T>;
             ti->structInfo = &StructOf<T>();
             ti->name = ti->structInfo->name;
             return InternType(std::move(ti));

@@ -1,0 +1,57 @@
+#include "engine/data/DataBoot.h"
+
+#include <filesystem>
+
+#include "engine/core/Layers.h"
+#include "engine/data/Loader.h"
+#include "engine/data/Resources.h"
+#include "engine/data/SceneManager.h"
+#include "engine/math/Format.h"
+
+namespace vl {
+
+bool DataBoot(const std::string& assetsDir, const std::string& sceneArg, std::string& error) {
+    error.clear();
+    Resources::SetRoot(assetsDir);
+    const std::string path = Resources::Root() + "/build.json";
+    std::string text;
+    if (!std::filesystem::exists(path)) {
+        error = "no build list: " + path + " is missing";
+        return false;
+    }
+    if (!data::ReadTextFile(path, text, error)) return false;
+    data::BuildSettings settings;
+    try {
+        settings = data::ReadBuildSettings(text, path);
+    } catch (const data::DataError& e) {
+        error = e.what();
+        return false;
+    }
+    if (settings.scenes.empty()) {
+        error = path + ": the build list names no scenes";
+        return false;
+    }
+    for (const std::string& tag : settings.tags) {
+        if (!Tags::IsDefined(tag)) Tags::Define(tag);
+    }
+    for (const auto& [index, name] : settings.layers) LayerMask::SetLayerName(index, name);
+    SceneManager::SetBuildList(settings.scenes);
+
+    std::string name;
+    int index = 0;
+    if (sceneArg.empty()) {
+        name = settings.scenes.front();
+    } else if (TryParseInt(sceneArg, index)) {
+        name = SceneManager::GetSceneNameByBuildIndex(index);
+        if (name.empty()) {
+            error = "scene index " + sceneArg + " is not in the build list (build indices 0 to " +
+                    std::to_string(settings.scenes.size() - 1) + ")";
+            return false;
+        }
+    } else {
+        name = sceneArg;
+    }
+    return SceneManager::LoadScene(name, LoadSceneMode::Single, error);
+}
+
+}  // namespace vl
