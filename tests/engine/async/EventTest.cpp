@@ -11,11 +11,11 @@
 namespace vl::testing {
 namespace {
 
-class EventTest : public AsyncTest {};
+class AsyncEventTest : public AsyncTest {};
 
 class Listener : public Component {};
 
-TEST_F(EventTest, HandlersRunInSubscriptionOrderDuplicatesIncluded) {
+TEST_F(AsyncEventTest, HandlersRunInSubscriptionOrderDuplicatesIncluded) {
     Event<int> e;
     std::vector<std::string> calls;
     auto a = e.Subscribe([&](int v) { calls.push_back("a" + std::to_string(v)); });
@@ -27,7 +27,7 @@ TEST_F(EventTest, HandlersRunInSubscriptionOrderDuplicatesIncluded) {
     EXPECT_EQ(e.Count(), 3);
 }
 
-TEST_F(EventTest, RaiseWorksOnASnapshot) {
+TEST_F(AsyncEventTest, RaiseWorksOnASnapshot) {
     Event<> e;
     std::vector<std::string> calls;
     Connection late;
@@ -45,7 +45,7 @@ TEST_F(EventTest, RaiseWorksOnASnapshot) {
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "late"}));
 }
 
-TEST_F(EventTest, NestedRaiseSeesHandlersAddedByTheOuterOne) {
+TEST_F(AsyncEventTest, NestedRaiseSeesHandlersAddedByTheOuterOne) {
     Event<int> e;
     std::vector<int> calls;
     Connection added;
@@ -61,7 +61,7 @@ TEST_F(EventTest, NestedRaiseSeesHandlersAddedByTheOuterOne) {
     EXPECT_EQ(calls, (std::vector<int>{0, 1, 101}));
 }
 
-TEST_F(EventTest, HandlerOfADestroyedOwnerIsSkippedAndDropped) {
+TEST_F(AsyncEventTest, HandlerOfADestroyedOwnerIsSkippedAndDropped) {
     Event<int> e;
     auto* owner = GameObject::Create("owner")->AddComponent<Listener>();
     int ownerCalls = 0, freeCalls = 0;
@@ -76,7 +76,7 @@ TEST_F(EventTest, HandlerOfADestroyedOwnerIsSkippedAndDropped) {
     EXPECT_EQ(freeCalls, 2);
 }
 
-TEST_F(EventTest, OwnerDestroyedByAnEarlierHandlerInTheSameRaiseIsSkipped) {
+TEST_F(AsyncEventTest, OwnerDestroyedByAnEarlierHandlerInTheSameRaiseIsSkipped) {
     Event<> e;
     auto* owner = GameObject::Create("victim")->AddComponent<Listener>();
     bool victimCalled = false;
@@ -86,7 +86,7 @@ TEST_F(EventTest, OwnerDestroyedByAnEarlierHandlerInTheSameRaiseIsSkipped) {
     EXPECT_FALSE(victimCalled);
 }
 
-TEST_F(EventTest, ThrowingHandlerIsLoggedWithItsOwnerAndOthersStillRun) {
+TEST_F(AsyncEventTest, ThrowingHandlerIsLoggedWithItsOwnerAndOthersStillRun) {
     Event<> e;
     auto* owner = GameObject::Create("Thrower")->AddComponent<Listener>();
     int after = 0;
@@ -98,7 +98,7 @@ TEST_F(EventTest, ThrowingHandlerIsLoggedWithItsOwnerAndOthersStillRun) {
     EXPECT_TRUE(log.Contains("Thrower"));
 }
 
-TEST_F(EventTest, DroppedConnectionUnsubscribesDetachedOneKeepsTheHandler) {
+TEST_F(AsyncEventTest, DroppedConnectionUnsubscribesDetachedOneKeepsTheHandler) {
     Event<> e;
     int kept = 0, dropped = 0;
     {
@@ -112,7 +112,7 @@ TEST_F(EventTest, DroppedConnectionUnsubscribesDetachedOneKeepsTheHandler) {
     EXPECT_EQ(e.Count(), 1);
 }
 
-TEST_F(EventTest, MovedConnectionKeepsTheSubscriptionUntilItsNewHolderDrops) {
+TEST_F(AsyncEventTest, MovedConnectionKeepsTheSubscriptionUntilItsNewHolderDrops) {
     Event<> e;
     int calls = 0;
     std::optional<Connection> holder;
@@ -126,7 +126,7 @@ TEST_F(EventTest, MovedConnectionKeepsTheSubscriptionUntilItsNewHolderDrops) {
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(EventTest, ConnectionMayOutliveItsEvent) {
+TEST_F(AsyncEventTest, ConnectionMayOutliveItsEvent) {
     Connection c;
     {
         Event<> e;
@@ -137,7 +137,7 @@ TEST_F(EventTest, ConnectionMayOutliveItsEvent) {
     c.Disconnect();  // harmless
 }
 
-TEST_F(EventTest, EventDestroyedByItsOwnHandlerStopsTheRaiseSafely) {
+TEST_F(AsyncEventTest, EventDestroyedByItsOwnHandlerStopsTheRaiseSafely) {
     auto e = std::make_unique<Event<>>();
     int calls = 0;
     e->Subscribe([&] {
@@ -150,7 +150,7 @@ TEST_F(EventTest, EventDestroyedByItsOwnHandlerStopsTheRaiseSafely) {
     EXPECT_EQ(e, nullptr);
 }
 
-TEST_F(EventTest, ClearDuringARaiseLetsTheSnapshotFinish) {
+TEST_F(AsyncEventTest, ClearDuringARaiseLetsTheSnapshotFinish) {
     Event<> e;
     int calls = 0;
     auto a = e.Subscribe([&] {
@@ -166,7 +166,7 @@ TEST_F(EventTest, ClearDuringARaiseLetsTheSnapshotFinish) {
     EXPECT_EQ(calls, 2);
 }
 
-TEST_F(EventTest, HandlerWhoseCaptureDisconnectsAnotherIsSweptSafely) {
+TEST_F(AsyncEventTest, HandlerWhoseCaptureDisconnectsAnotherIsSweptSafely) {
     Event<> e;
     int calls = 0;
     auto other = std::make_shared<Connection>(e.Subscribe([&] { ++calls; }));
@@ -179,7 +179,7 @@ TEST_F(EventTest, HandlerWhoseCaptureDisconnectsAnotherIsSweptSafely) {
     EXPECT_EQ(calls, 0);
 }
 
-TEST_F(EventTest, ArgumentsReachHandlersByReference) {
+TEST_F(AsyncEventTest, ArgumentsReachHandlersByReference) {
     Event<std::string&> e;
     auto c1 = e.Subscribe([](std::string& s) { s += "a"; });
     auto c2 = e.Subscribe([](std::string& s) { s += "b"; });

@@ -10,7 +10,7 @@
 namespace vl::testing {
 namespace {
 
-class MainThreadTest : public AsyncTest {};
+class AsyncMainThreadTest : public AsyncTest {};
 
 // Posts Update() made, so the test can see in which frame they come back.
 class Poster : public Component {
@@ -23,13 +23,13 @@ public:
     std::vector<int> deliveredFrames;
 };
 
-TEST_F(MainThreadTest, PostFromAFrameIsDeliveredInTheNextFrame) {
+TEST_F(AsyncMainThreadTest, PostFromAFrameIsDeliveredInTheNextFrame) {
     auto* p = GameObject::Create("poster")->AddComponent<Poster>();
     Step(4);
     EXPECT_EQ(p->deliveredFrames, std::vector<int>{3});
 }
 
-TEST_F(MainThreadTest, PostsRunInPostOrderAndNeverInsideTheCall) {
+TEST_F(AsyncMainThreadTest, PostsRunInPostOrderAndNeverInsideTheCall) {
     std::vector<int> order;
     MainThread::Post([&] { order.push_back(1); });
     MainThread::Post([&] { order.push_back(2); });
@@ -41,7 +41,7 @@ TEST_F(MainThreadTest, PostsRunInPostOrderAndNeverInsideTheCall) {
     EXPECT_EQ(MainThread::PendingCount(), 0);
 }
 
-TEST_F(MainThreadTest, PostMadeWhileDeliveringWaitsForTheNextFrame) {
+TEST_F(AsyncMainThreadTest, PostMadeWhileDeliveringWaitsForTheNextFrame) {
     std::vector<int> frames;
     MainThread::Post([&] {
         frames.push_back(Time::frameCount());
@@ -51,7 +51,7 @@ TEST_F(MainThreadTest, PostMadeWhileDeliveringWaitsForTheNextFrame) {
     EXPECT_EQ(frames, (std::vector<int>{1, 2}));
 }
 
-TEST_F(MainThreadTest, PostsFromOtherThreadsRunOnTheEngineThread) {
+TEST_F(AsyncMainThreadTest, PostsFromOtherThreadsRunOnTheEngineThread) {
     const auto engineThread = std::this_thread::get_id();
     std::atomic<int> wrongThread{0};
     int delivered = 0;
@@ -75,7 +75,7 @@ TEST_F(MainThreadTest, PostsFromOtherThreadsRunOnTheEngineThread) {
     EXPECT_TRUE(MainThread::IsMainThread());
 }
 
-TEST_F(MainThreadTest, DelayedPostWaitsUnscaledTimeEvenWhenTimeIsFrozen) {
+TEST_F(AsyncMainThreadTest, DelayedPostWaitsUnscaledTimeEvenWhenTimeIsFrozen) {
     Time::set_timeScale(0.f);
     int deliveredAt = -1;
     MainThread::PostDelayedRealtime(0.5f, [&] { deliveredAt = Time::frameCount(); });
@@ -85,7 +85,7 @@ TEST_F(MainThreadTest, DelayedPostWaitsUnscaledTimeEvenWhenTimeIsFrozen) {
     EXPECT_EQ(deliveredAt, 5);
 }
 
-TEST_F(MainThreadTest, DelayedPostDoesNotHoldBackLaterPosts) {
+TEST_F(AsyncMainThreadTest, DelayedPostDoesNotHoldBackLaterPosts) {
     std::vector<std::string> order;
     MainThread::PostDelayedRealtime(0.3f, [&] { order.push_back("late"); });
     MainThread::Post([&] { order.push_back("now"); });
@@ -95,7 +95,7 @@ TEST_F(MainThreadTest, DelayedPostDoesNotHoldBackLaterPosts) {
     EXPECT_EQ(order, (std::vector<std::string>{"now", "late"}));
 }
 
-TEST_F(MainThreadTest, ThrowingPostIsLoggedAndTheQueueGoesOn) {
+TEST_F(AsyncMainThreadTest, ThrowingPostIsLoggedAndTheQueueGoesOn) {
     bool after = false;
     MainThread::Post([] { throw std::runtime_error("sdk callback broke"); });
     MainThread::Post([&] { after = true; });
@@ -104,7 +104,7 @@ TEST_F(MainThreadTest, ThrowingPostIsLoggedAndTheQueueGoesOn) {
     EXPECT_TRUE(log.Contains(LogLevel::Exception, "sdk callback broke"));
 }
 
-TEST_F(MainThreadTest, ResetDropsQueuedPosts) {
+TEST_F(AsyncMainThreadTest, ResetDropsQueuedPosts) {
     bool ran = false;
     MainThread::Post([&] { ran = true; });
     MainThread::PostDelayedRealtime(1.f, [&] { ran = true; });

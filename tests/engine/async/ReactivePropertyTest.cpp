@@ -8,11 +8,11 @@
 namespace vl::testing {
 namespace {
 
-class ReactivePropertyTest : public AsyncTest {};
+class AsyncReactivePropertyTest : public AsyncTest {};
 
 class Listener : public Component {};
 
-TEST_F(ReactivePropertyTest, SubscribeDeliversTheCurrentValueAtOnceThenDistinctChanges) {
+TEST_F(AsyncReactivePropertyTest, SubscribeDeliversTheCurrentValueAtOnceThenDistinctChanges) {
     ReactiveProperty<int> coins(10);
     std::vector<int> seen;
     auto c = coins.Subscribe([&](const int& v) { seen.push_back(v); });
@@ -25,7 +25,7 @@ TEST_F(ReactivePropertyTest, SubscribeDeliversTheCurrentValueAtOnceThenDistinctC
     EXPECT_EQ(coins.value(), 15);
 }
 
-TEST_F(ReactivePropertyTest, ForceNotifyRaisesTheSameValueAgain) {
+TEST_F(AsyncReactivePropertyTest, ForceNotifyRaisesTheSameValueAgain) {
     ReactiveProperty<std::string> name(std::string("A"));
     int calls = 0;
     auto c = name.Subscribe([&](const std::string&) { ++calls; });
@@ -33,7 +33,7 @@ TEST_F(ReactivePropertyTest, ForceNotifyRaisesTheSameValueAgain) {
     EXPECT_EQ(calls, 2);
 }
 
-TEST_F(ReactivePropertyTest, ChangeMadeInsideTheFirstDeliveryReachesTheNewSubscriber) {
+TEST_F(AsyncReactivePropertyTest, ChangeMadeInsideTheFirstDeliveryReachesTheNewSubscriber) {
     ReactiveProperty<int> level(0);
     std::vector<int> seen;
     auto c = level.Subscribe([&](const int& v) {
@@ -43,7 +43,7 @@ TEST_F(ReactivePropertyTest, ChangeMadeInsideTheFirstDeliveryReachesTheNewSubscr
     EXPECT_EQ(seen, (std::vector<int>{0, 1}));
 }
 
-TEST_F(ReactivePropertyTest, DroppedOrOwnerlessSubscribersHearNothingMore) {
+TEST_F(AsyncReactivePropertyTest, DroppedOrOwnerlessSubscribersHearNothingMore) {
     ReactiveProperty<int> hp(3);
     auto* owner = GameObject::Create("hud")->AddComponent<Listener>();
     int ownerCalls = 0, droppedCalls = 0;
@@ -58,7 +58,7 @@ TEST_F(ReactivePropertyTest, DroppedOrOwnerlessSubscribersHearNothingMore) {
     EXPECT_EQ(hp.SubscriberCount(), 0);
 }
 
-TEST_F(ReactivePropertyTest, ThrowingFirstDeliveryIsLoggedAndTheSubscriptionStays) {
+TEST_F(AsyncReactivePropertyTest, ThrowingFirstDeliveryIsLoggedAndTheSubscriptionStays) {
     ReactiveProperty<int> v(1);
     int calls = 0;
     auto c = v.Subscribe([&](const int& x) {

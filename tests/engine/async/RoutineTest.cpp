@@ -29,7 +29,7 @@ public:
 
 class Host : public Component {};
 
-class RoutineTest : public AsyncTest {
+class AsyncRoutineTest : public AsyncTest {
 protected:
     Host* MakeHost(const char* name = "host") { return GameObject::Create(name)->AddComponent<Host>(); }
     Trace trace;
@@ -49,7 +49,7 @@ Routine YieldNull(Trace& t) {
     t.push_back(F("second"));
 }
 
-TEST_F(RoutineTest, FirstPartRunsInsideStartThenResumesAfterUpdate) {
+TEST_F(AsyncRoutineTest, FirstPartRunsInsideStartThenResumesAfterUpdate) {
     auto* rec = GameObject::Create("rec")->AddComponent<Recorder>();
     rec->trace = &trace;
     Step();
@@ -68,7 +68,7 @@ Routine Seconds(Trace& t, float s, bool realtime) {
     t.push_back(F(realtime ? "realtime" : "scaled"));
 }
 
-TEST_F(RoutineTest, ScaledWaitFreezesAtTimeScaleZeroWhileRealtimeGoesOn) {
+TEST_F(AsyncRoutineTest, ScaledWaitFreezesAtTimeScaleZeroWhileRealtimeGoesOn) {
     Host* h = MakeHost();
     StartCoroutine(h, Seconds(trace, 0.5f, false));
     StartCoroutine(h, Seconds(trace, 0.5f, true));
@@ -86,7 +86,7 @@ struct TimedWait {
     float timeScale;
     int resumesAtFrame;
 };
-class TimedWaits : public RoutineTest, public ::testing::WithParamInterface<TimedWait> {};
+class TimedWaits : public AsyncRoutineTest, public ::testing::WithParamInterface<TimedWait> {};
 
 TEST_P(TimedWaits, ResumeInTheFirstFrameTheTimeHasPassed) {
     Time::set_timeScale(GetParam().timeScale);
@@ -95,7 +95,7 @@ TEST_P(TimedWaits, ResumeInTheFirstFrameTheTimeHasPassed) {
     ASSERT_EQ(trace.size(), 1u) << GetParam().name;
     EXPECT_EQ(trace[0], "scaled " + std::to_string(GetParam().resumesAtFrame)) << GetParam().name;
 }
-INSTANTIATE_TEST_SUITE_P(Waits, TimedWaits,
+INSTANTIATE_TEST_SUITE_P(AsyncWaits, TimedWaits,
                          ::testing::Values(TimedWait{"zero waits a frame", 0.f, 1.f, 1},
                                            TimedWait{"negative waits a frame", -1.f, 1.f, 1},
                                            TimedWait{"whole frames", 0.1f, 1.f, 5},
@@ -111,7 +111,7 @@ Routine FixedThenEnd(Trace& t) {
     t.push_back(F("end of frame"));
 }
 
-TEST_F(RoutineTest, FixedAndEndOfFrameWaitsKeepTheirPlaceInTheFrame) {
+TEST_F(AsyncRoutineTest, FixedAndEndOfFrameWaitsKeepTheirPlaceInTheFrame) {
     auto* rec = GameObject::Create("rec")->AddComponent<Recorder>();
     rec->trace = &trace;
     rec->fixed = true;
@@ -130,7 +130,7 @@ Routine FixedWaitCount(int* resumed) {
     }
 }
 
-TEST_F(RoutineTest, FixedWaitResumesOncePerFixedStepAndNotAtTimeScaleZero) {
+TEST_F(AsyncRoutineTest, FixedWaitResumesOncePerFixedStepAndNotAtTimeScaleZero) {
     int resumed = 0;
     StartCoroutine(MakeHost(), FixedWaitCount(&resumed));
     Step(1, 0.1f);  // five fixed steps of 0.02
@@ -162,21 +162,21 @@ Routine Parent(Trace& t, bool fail, bool catchIt) {
     t.push_back(F("parent end"));
 }
 
-TEST_F(RoutineTest, NestedRoutineRunsToItsEndBeforeTheParentGoesOn) {
+TEST_F(AsyncRoutineTest, NestedRoutineRunsToItsEndBeforeTheParentGoesOn) {
     StartCoroutine(MakeHost(), Parent(trace, false, false));
     EXPECT_EQ(trace, (Trace{"parent start 0", "child start 0"}));
     Step(3);
     EXPECT_EQ(trace, (Trace{"parent start 0", "child start 0", "child end 2", "parent end 2"}));
 }
 
-TEST_F(RoutineTest, ParentMayCatchWhatANestedRoutineThrows) {
+TEST_F(AsyncRoutineTest, ParentMayCatchWhatANestedRoutineThrows) {
     StartCoroutine(MakeHost(), Parent(trace, true, true));
     Step(3);
     EXPECT_EQ(trace, (Trace{"parent start 0", "child start 0", "child failed 2", "parent end 2"}));
     EXPECT_FALSE(log.Contains(LogLevel::Exception, "child failed"));
 }
 
-TEST_F(RoutineTest, UncaughtExceptionIsLoggedWithTheHostAndEndsTheRoutine) {
+TEST_F(AsyncRoutineTest, UncaughtExceptionIsLoggedWithTheHostAndEndsTheRoutine) {
     Host* h = MakeHost("Spinner");
     Coroutine* c = StartCoroutine(h, Parent(trace, true, false));
     Ref<Coroutine> ref(c);
@@ -194,7 +194,7 @@ struct StopCase {
     std::function<void(Host*)> act;
     bool stops;
 };
-class StopRules : public RoutineTest, public ::testing::WithParamInterface<StopCase> {};
+class StopRules : public AsyncRoutineTest, public ::testing::WithParamInterface<StopCase> {};
 
 TEST_P(StopRules, RoutineStopsOnlyWithItsObjectOrHost) {
     Host* h = MakeHost();
@@ -211,7 +211,7 @@ TEST_P(StopRules, RoutineStopsOnlyWithItsObjectOrHost) {
     }
 }
 INSTANTIATE_TEST_SUITE_P(
-    Host, StopRules,
+    AsyncHost, StopRules,
     ::testing::Values(StopCase{"component disabled", [](Host* h) { h->set_enabled(false); }, false},
                       StopCase{"deactivated", [](Host* h) { h->gameObject()->SetActive(false); }, true},
                       StopCase{"deactivated and reactivated at once",
@@ -234,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(
                                [](Host* h) { Objects::Destroy(h->gameObject()->AddComponent<Host>()); },
                                false}));
 
-TEST_F(RoutineTest, DestroyedInTheSameFrameStopsBeforeTheNextResume) {
+TEST_F(AsyncRoutineTest, DestroyedInTheSameFrameStopsBeforeTheNextResume) {
     Host* h = MakeHost();
     int ticks = 0;
     StartCoroutine(h, Ticker(trace, &ticks));
@@ -243,7 +243,7 @@ TEST_F(RoutineTest, DestroyedInTheSameFrameStopsBeforeTheNextResume) {
     EXPECT_EQ(ticks, 2);
 }
 
-TEST_F(RoutineTest, StartingOnAnInactiveObjectIsAnErrorAndRunsNothing) {
+TEST_F(AsyncRoutineTest, StartingOnAnInactiveObjectIsAnErrorAndRunsNothing) {
     Host* h = MakeHost("Sleeper");
     h->gameObject()->SetActive(false);
     int ticks = 0;
@@ -255,7 +255,7 @@ TEST_F(RoutineTest, StartingOnAnInactiveObjectIsAnErrorAndRunsNothing) {
     EXPECT_EQ(ticks, 0);
 }
 
-TEST_F(RoutineTest, StartingOnADisabledComponentOfAnActiveObjectRuns) {
+TEST_F(AsyncRoutineTest, StartingOnADisabledComponentOfAnActiveObjectRuns) {
     Host* h = MakeHost();
     h->set_enabled(false);
     int ticks = 0;
@@ -264,7 +264,7 @@ TEST_F(RoutineTest, StartingOnADisabledComponentOfAnActiveObjectRuns) {
     EXPECT_EQ(ticks, 3);
 }
 
-TEST_F(RoutineTest, StopCoroutineAndStopAllOnlyTouchTheirOwn) {
+TEST_F(AsyncRoutineTest, StopCoroutineAndStopAllOnlyTouchTheirOwn) {
     Host* a = MakeHost("a");
     Host* b = MakeHost("b");
     int a1 = 0, a2 = 0, b1 = 0;
@@ -293,7 +293,7 @@ Routine StopsItself(Coroutine** self, int* after) {
     ++*after;
 }
 
-TEST_F(RoutineTest, RoutineStoppingItselfEndsAtItsNextWait) {
+TEST_F(AsyncRoutineTest, RoutineStoppingItselfEndsAtItsNextWait) {
     Coroutine* self = nullptr;
     int after = 0;
     self = StartCoroutine(MakeHost(), StopsItself(&self, &after));
@@ -301,7 +301,7 @@ TEST_F(RoutineTest, RoutineStoppingItselfEndsAtItsNextWait) {
     EXPECT_EQ(after, 1);
 }
 
-TEST_F(RoutineTest, RefToAStoppedRoutineEmptiesAtTheEndOfTheFrame) {
+TEST_F(AsyncRoutineTest, RefToAStoppedRoutineEmptiesAtTheEndOfTheFrame) {
     int ticks = 0;
     Coroutine* c = StartCoroutine(MakeHost(), Ticker(trace, &ticks));
     Ref<Coroutine> ref(c);
@@ -319,7 +319,7 @@ Routine Until(Trace& t, const int* value, int target) {
     t.push_back(F("while"));
 }
 
-TEST_F(RoutineTest, WaitUntilAndWaitWhileCheckNowThenEveryFrame) {
+TEST_F(AsyncRoutineTest, WaitUntilAndWaitWhileCheckNowThenEveryFrame) {
     int value = 5;
     StartCoroutine(MakeHost(), Until(trace, &value, 5));
     EXPECT_EQ(trace, Trace{"until 0"});
@@ -337,7 +337,7 @@ Routine ThrowingPredicate() {
     }};
 }
 
-TEST_F(RoutineTest, ThrowingPredicateEndsTheRoutineWithALogLine) {
+TEST_F(AsyncRoutineTest, ThrowingPredicateEndsTheRoutineWithALogLine) {
     Host* h = MakeHost();
     StartCoroutine(h, ThrowingPredicate());
     Step(3);
@@ -355,7 +355,7 @@ Routine HoldsSentinel(int* destroyed) {
     co_await WaitForSeconds{100.f};
 }
 
-TEST_F(RoutineTest, ResetDropsRoutinesAndTheirFrames) {
+TEST_F(AsyncRoutineTest, ResetDropsRoutinesAndTheirFrames) {
     int destroyed = 0;
     StartCoroutine(MakeHost(), HoldsSentinel(&destroyed));
     Step();
@@ -363,14 +363,14 @@ TEST_F(RoutineTest, ResetDropsRoutinesAndTheirFrames) {
     EXPECT_EQ(destroyed, 1);
 }
 
-TEST_F(RoutineTest, StoppedRoutineFrameIsDestroyedAtOnce) {
+TEST_F(AsyncRoutineTest, StoppedRoutineFrameIsDestroyedAtOnce) {
     int destroyed = 0;
     Coroutine* c = StartCoroutine(MakeHost(), HoldsSentinel(&destroyed));
     StopCoroutine(c);
     EXPECT_EQ(destroyed, 1);
 }
 
-TEST_F(RoutineTest, DestroyingACoroutineHandleStopsItsRoutine) {
+TEST_F(AsyncRoutineTest, DestroyingACoroutineHandleStopsItsRoutine) {
     int destroyed = 0, ticks = 0;
     Host* h = MakeHost();
     Coroutine* waiting = StartCoroutine(h, HoldsSentinel(&destroyed));
@@ -388,7 +388,7 @@ Routine ShortLived(Trace& t) {
     co_await Child(t, false);
 }
 
-TEST_F(RoutineTest, FramesAndRecordsAreReusedOnceThePoolHasGrown) {
+TEST_F(AsyncRoutineTest, FramesAndRecordsAreReusedOnceThePoolHasGrown) {
     Host* h = MakeHost();
     Trace t;
     for (int i = 0; i < 3; ++i) {

@@ -14,7 +14,7 @@ namespace {
 using Trace = std::vector<std::string>;
 std::string F(const char* what) { return std::string(what) + " " + std::to_string(Time::frameCount()); }
 
-class TaskTest : public AsyncTest {
+class AsyncTaskTest : public AsyncTest {
 protected:
     Trace trace;
 };
@@ -29,7 +29,7 @@ Task<int> DelayedValue(Trace& t, int ms, int value, bool realtime = false, Cance
     co_return value;
 }
 
-TEST_F(TaskTest, RunsAtOnceUpToItsFirstWaitThenResumesWhenTheDelayIsOver) {
+TEST_F(AsyncTaskTest, RunsAtOnceUpToItsFirstWaitThenResumesWhenTheDelayIsOver) {
     Task<int> t = DelayedValue(trace, 500, 42);
     EXPECT_EQ(trace, Trace{"start 0"});
     EXPECT_FALSE(t.IsCompleted());
@@ -41,7 +41,7 @@ TEST_F(TaskTest, RunsAtOnceUpToItsFirstWaitThenResumesWhenTheDelayIsOver) {
     EXPECT_EQ(t.Result(), 42);
 }
 
-TEST_F(TaskTest, ScaledDelayFreezesAtTimeScaleZeroWhileRealtimeGoesOn) {
+TEST_F(AsyncTaskTest, ScaledDelayFreezesAtTimeScaleZeroWhileRealtimeGoesOn) {
     Trace scaled, real;
     Task<int> a = DelayedValue(scaled, 300, 1);
     Task<int> b = DelayedValue(real, 300, 2, true);
@@ -65,7 +65,7 @@ Task<void> Frames(Trace& t) {
     t.push_back(F("delay 0"));
 }
 
-TEST_F(TaskTest, FrameWaitsCountFrames) {
+TEST_F(AsyncTaskTest, FrameWaitsCountFrames) {
     Step(2);
     Task<void> t = Frames(trace);
     Step(6);
@@ -80,7 +80,7 @@ Task<std::string> Chain(Trace& t) {
     co_return std::to_string(a * b);
 }
 
-TEST_F(TaskTest, AwaitingATaskGivesItsValue) {
+TEST_F(AsyncTaskTest, AwaitingATaskGivesItsValue) {
     Task<std::string> t = Chain(trace);
     Step(3);
     ASSERT_TRUE(t.IsCompleted());
@@ -93,7 +93,7 @@ Task<void> Fails(int ms, const char* what) {
     throw std::runtime_error(what);
 }
 
-TEST_F(TaskTest, WhenAllGivesValuesInArgumentOrderOnceAllEnded) {
+TEST_F(AsyncTaskTest, WhenAllGivesValuesInArgumentOrderOnceAllEnded) {
     auto all = WhenAll(DelayedValue(trace, 300, 1), DelayedValue(trace, 100, 2), Fails(0, "never"));
     static_assert(std::is_same_v<decltype(all), Task<std::tuple<int, int, std::monostate>>>);
     all.Forget();
@@ -114,7 +114,7 @@ TEST_F(TaskTest, WhenAllGivesValuesInArgumentOrderOnceAllEnded) {
     EXPECT_TRUE(log.Contains(LogLevel::Exception, "never"));  // the forgotten WhenAll faulted
 }
 
-TEST_F(TaskTest, WhenAllRethrowsTheFirstFaultAfterEveryTaskEndedAndLogsTheOthers) {
+TEST_F(AsyncTaskTest, WhenAllRethrowsTheFirstFaultAfterEveryTaskEndedAndLogsTheOthers) {
     std::vector<Task<void>> list;
     list.push_back(Fails(300, "late fault"));
     list.push_back(Fails(100, "earlier fault of the second task"));
@@ -147,7 +147,7 @@ Task<std::string> Outer(Trace& t, CancellationToken ct) {
     co_return "finished";
 }
 
-TEST_F(TaskTest, CancelledWaitEndsTheTaskAndTheAwaiterSeesIt) {
+TEST_F(AsyncTaskTest, CancelledWaitEndsTheTaskAndTheAwaiterSeesIt) {
     CancellationTokenSource cts;
     Task<std::string> t = Outer(trace, cts.Token());
     Step(2);
@@ -160,7 +160,7 @@ TEST_F(TaskTest, CancelledWaitEndsTheTaskAndTheAwaiterSeesIt) {
     EXPECT_FALSE(log.Contains(LogLevel::Exception, "cancel"));
 }
 
-TEST_F(TaskTest, AlreadyCancelledTokenThrowsAtTheWait) {
+TEST_F(AsyncTaskTest, AlreadyCancelledTokenThrowsAtTheWait) {
     CancellationTokenSource cts;
     cts.Cancel();
     Task<int> t = DelayedValue(trace, 100, 1, false, cts.Token());
@@ -168,7 +168,7 @@ TEST_F(TaskTest, AlreadyCancelledTokenThrowsAtTheWait) {
     EXPECT_EQ(trace, Trace{"start 0"});
 }
 
-TEST_F(TaskTest, TokenCancelledFromAnotherThreadIsSeenOnTheEngineThread) {
+TEST_F(AsyncTaskTest, TokenCancelledFromAnotherThreadIsSeenOnTheEngineThread) {
     CancellationTokenSource cts;
     const auto engineThread = std::this_thread::get_id();
     bool onEngine = false;
@@ -186,7 +186,7 @@ TEST_F(TaskTest, TokenCancelledFromAnotherThreadIsSeenOnTheEngineThread) {
     EXPECT_TRUE(onEngine);
 }
 
-TEST_F(TaskTest, CancelledForgottenTaskIsNotAnError) {
+TEST_F(AsyncTaskTest, CancelledForgottenTaskIsNotAnError) {
     CancellationTokenSource cts;
     DelayedValue(trace, 1000, 1, false, cts.Token()).Forget();
     cts.Cancel();
@@ -195,7 +195,7 @@ TEST_F(TaskTest, CancelledForgottenTaskIsNotAnError) {
     EXPECT_TRUE(log.lines().empty());
 }
 
-TEST_F(TaskTest, FaultNobodyAwaitsIsLoggedOnceForgottenOrDropped) {
+TEST_F(AsyncTaskTest, FaultNobodyAwaitsIsLoggedOnceForgottenOrDropped) {
     Fails(100, "forgotten fault").Forget();
     { Task<void> dropped = Fails(100, "dropped fault"); }
     Task<void> awaited = Fails(100, "observed fault");
@@ -214,7 +214,7 @@ TEST_F(TaskTest, FaultNobodyAwaitsIsLoggedOnceForgottenOrDropped) {
     EXPECT_TRUE(awaited.IsFaulted());
 }
 
-TEST_F(TaskTest, FaultHeldButNeverObservedIsLoggedWhenTheHandleGoes) {
+TEST_F(AsyncTaskTest, FaultHeldButNeverObservedIsLoggedWhenTheHandleGoes) {
     auto t = std::make_unique<Task<void>>(Fails(0, "held fault"));
     Step();
     EXPECT_TRUE(t->IsFaulted());
@@ -223,7 +223,7 @@ TEST_F(TaskTest, FaultHeldButNeverObservedIsLoggedWhenTheHandleGoes) {
     EXPECT_TRUE(log.Contains(LogLevel::Exception, "held fault"));
 }
 
-TEST_F(TaskTest, SynchronousThrowIsKeptInTheTaskNotThrownAtTheCaller) {
+TEST_F(AsyncTaskTest, SynchronousThrowIsKeptInTheTaskNotThrownAtTheCaller) {
     auto body = []() -> Task<int> {
         throw std::runtime_error("at once");
         co_return 0;
@@ -233,7 +233,7 @@ TEST_F(TaskTest, SynchronousThrowIsKeptInTheTaskNotThrownAtTheCaller) {
     EXPECT_THROW(t.Result(), std::runtime_error);
 }
 
-TEST_F(TaskTest, TaskNobodyHoldsKeepsRunningToItsEnd) {
+TEST_F(AsyncTaskTest, TaskNobodyHoldsKeepsRunningToItsEnd) {
     int done = 0;
     auto body = [](int* d) -> Task<void> {
         co_await DelayFrame(3);
@@ -246,7 +246,7 @@ TEST_F(TaskTest, TaskNobodyHoldsKeepsRunningToItsEnd) {
     EXPECT_EQ(PendingTaskCount(), 0);
 }
 
-TEST_F(TaskTest, SecondConcurrentAwaiterIsALogicError) {
+TEST_F(AsyncTaskTest, SecondConcurrentAwaiterIsALogicError) {
     Task<int> shared = DelayedValue(trace, 100, 1);
     auto waiter = [](Task<int>& t) -> Task<int> { co_return co_await t; };
     Task<int> first = waiter(shared);
@@ -257,7 +257,7 @@ TEST_F(TaskTest, SecondConcurrentAwaiterIsALogicError) {
     EXPECT_EQ(first.Result(), 1);
 }
 
-TEST_F(TaskTest, ReadingAPendingResultIsALogicError) {
+TEST_F(AsyncTaskTest, ReadingAPendingResultIsALogicError) {
     Task<int> t = DelayedValue(trace, 100, 1);
     EXPECT_THROW(t.Result(), std::logic_error);
 }
@@ -273,7 +273,7 @@ Task<void> HoldsSentinel(int* destroyed, int* resumed) {
     ++*resumed;
 }
 
-TEST_F(TaskTest, ResetDropsWaitingTasksAndTheirFrames) {
+TEST_F(AsyncTaskTest, ResetDropsWaitingTasksAndTheirFrames) {
     int destroyed = 0, resumed = 0;
     HoldsSentinel(&destroyed, &resumed).Forget();
     Task<void> held = HoldsSentinel(&destroyed, &resumed);
