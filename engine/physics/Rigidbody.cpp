@@ -54,12 +54,12 @@ void Rigidbody::set_mass(float kg) {
 Vector3 Rigidbody::velocity() const { return FromBt(state_->rb->getLinearVelocity()); }
 void Rigidbody::set_velocity(const Vector3& v) {
     if (RefuseVector(this, "velocity", v)) return;
-    state_->rb->setLinearVelocity(ToBt(v));
+    state_->rb->setLinearVelocity(ToBt(v) * state_->rb->getLinearFactor());
 }
 Vector3 Rigidbody::angularVelocity() const { return FromBt(state_->rb->getAngularVelocity()); }
 void Rigidbody::set_angularVelocity(const Vector3& w) {
     if (RefuseVector(this, "angular velocity", w)) return;
-    state_->rb->setAngularVelocity(ToBt(w));
+    state_->rb->setAngularVelocity(ToBt(w) * state_->rb->getAngularFactor());
 }
 
 void Rigidbody::set_drag(float d) {

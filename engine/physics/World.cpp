@@ -103,7 +103,16 @@ btVector3 VelocityOf(const Collider* c) {
     return btVector3(0, 0, 0);
 }
 
-bool Alive(const Ref<Collider>& r) { return r && !r.get()->IsDestroying(); }
+// Destroyed, or going to be at the end of the frame (itself or an object above it).
+bool Gone(const Object* c, GameObject* go) {
+    if (!c || c->IsDestroying()) return true;
+    for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
+        if (t->gameObject()->IsDestroying()) return true;
+    }
+    return false;
+}
+bool Gone(const Collider* c) { return !c || Gone(c, c->gameObject()); }
+bool Alive(const Ref<Collider>& r) { return !Gone(r.get()); }
 
 struct Hooks {
     Hooks() {
@@ -348,6 +357,8 @@ void World::AddBodyToWorld(Rigidbody* r) {
                                   (c & FreezePositionZ) ? 0 : 1));
     rb->setAngularFactor(btVector3((c & FreezeRotationX) ? 0 : 1, (c & FreezeRotationY) ? 0 : 1,
                                    (c & FreezeRotationZ) ? 0 : 1));
+    rb->setLinearVelocity(rb->getLinearVelocity() * rb->getLinearFactor());
+    rb->setAngularVelocity(rb->getAngularVelocity() * rb->getAngularFactor());
     rb->setFriction(kFriction);
     rb->setActivationState(DISABLE_DEACTIVATION);
     dynamics_->addRigidBody(rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -662,8 +673,8 @@ void CallOn(GameObject* go, const PendingEvent& ev, Collider* other, const Colli
     auto& comps = go->components();
     for (std::size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
-        if (c->IsDestroying() || !c->isActiveAndEnabled()) continue;
-        if (!IsAlive(other)) return;
+        if (Gone(c, go) || !c->isActiveAndEnabled()) continue;
+        if (Gone(other)) return;
         if (ev.trigger) {
             switch (ev.kind) {
                 case EventKind::Enter: Engine::Guard("OnTriggerEnter", c, [&] { c->OnTriggerEnter(other); }); break;
@@ -689,7 +700,7 @@ void World::DeliverEvents() {
         for (int side = 0; side < 2; ++side) {
             Collider* self = side == 0 ? ev.a.get() : ev.b.get();
             Collider* other = side == 0 ? ev.b.get() : ev.a.get();
-            if (!IsAlive(self) || !IsAlive(other)) break;
+            if (Gone(self) || Gone(other)) break;
             Collision col;
             if (!ev.trigger) {
                 col.collider = other;
@@ -719,7 +730,7 @@ void World::DeliverEvents() {
             GameObject* go = self->gameObject();
             CallOn(go, ev, other, &col);
             Rigidbody* body = self->state()->body;
-            if (body && IsAlive(body) && body->gameObject() != go && IsAlive(self)) {
+            if (body && !Gone(body, body->gameObject()) && body->gameObject() != go && !Gone(self)) {
                 CallOn(body->gameObject(), ev, other, &col);
             }
         }
