@@ -7,7 +7,7 @@ namespace vl {
 
 struct AudioClip {
     std::string name;
-    float length = 0.f;   // seconds; a clip of length 0 ends in the frame it starts
+    float length = 0.f;  // seconds; a clip of length 0 ends in the frame it starts
 };
 
 // Clips are shared records: every holder of one path holds the same clip.

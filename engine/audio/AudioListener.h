@@ -8,7 +8,7 @@ namespace vl {
 class AudioListener final : public Component {
 public:
     static float volume();
-    static void set_volume(float v);   // clamped to 0..1; non-finite is refused with an error
+    static void set_volume(float v);  // clamped to 0..1; non-finite is refused with an error
 };
 
 }  // namespace vl

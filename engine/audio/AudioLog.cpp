@@ -24,11 +24,16 @@ bool Matches(const AudioLogEntry& e, AudioEvent event, std::string_view clip) {
 
 const char* AudioEventName(AudioEvent e) {
     switch (e) {
-        case AudioEvent::Play: return "Play";
-        case AudioEvent::PlayOneShot: return "PlayOneShot";
-        case AudioEvent::Pause: return "Pause";
-        case AudioEvent::UnPause: return "UnPause";
-        case AudioEvent::Stop: return "Stop";
+        case AudioEvent::Play:
+            return "Play";
+        case AudioEvent::PlayOneShot:
+            return "PlayOneShot";
+        case AudioEvent::Pause:
+            return "Pause";
+        case AudioEvent::UnPause:
+            return "UnPause";
+        case AudioEvent::Stop:
+            return "Stop";
     }
     return "?";
 }

@@ -52,7 +52,8 @@ void AudioSource::set_clip(AudioClipRef clip) {
 
 void AudioSource::set_volume(float v) {
     if (!std::isfinite(v)) {
-        LogError(Where(this) + ": volume " + std::to_string(v) + " is not a number; kept " + std::to_string(volume_),
+        LogError(Where(this) + ": volume " + std::to_string(v) + " is not a number; kept " +
+                     std::to_string(volume_),
                  this);
         return;
     }
@@ -164,7 +165,7 @@ void AudioSource::set_time(float seconds) {
     if (!std::isfinite(seconds)) return;
     const float length = main_.active ? main_.length : ClipLength(clip_.get());
     const double t = Mathf::Clamp(seconds, 0.f, length);
-    if (!main_.active) return;   // a stopped source starts from 0 at its next Play
+    if (!main_.active) return;  // a stopped source starts from 0 at its next Play
     main_.offset = t;
     main_.startedAt = Now();
 }
@@ -172,8 +173,9 @@ void AudioSource::set_time(float seconds) {
 void AudioSource::Awake() {
     if (!std::isfinite(volume_) || volume_ < 0.f || volume_ > 1.f) {
         const float v = std::isfinite(volume_) ? Mathf::Clamp01(volume_) : 1.f;
-        LogWarning(Where(this) + ": volume " + std::to_string(volume_) + " outside 0..1; using " + std::to_string(v),
-                   this);
+        LogWarning(
+            Where(this) + ": volume " + std::to_string(volume_) + " outside 0..1; using " + std::to_string(v),
+            this);
         volume_ = v;
     }
 }
@@ -183,8 +185,10 @@ void AudioSource::OnEnable() {
 }
 
 void AudioSource::OnDisable() {
-    if (isPlaying() || paused_) Stop();
-    else StopVoices();
+    if (isPlaying() || paused_)
+        Stop();
+    else
+        StopVoices();
 }
 
 VL_COMPONENT(AudioSource, fields.Add("clip", &AudioSource::clip_)

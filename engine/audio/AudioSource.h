@@ -21,11 +21,11 @@ public:
     void set_clip(AudioClipRef clip);
 
     float volume() const { return volume_; }
-    void set_volume(float v);   // clamped to 0..1; non-finite is refused with an error
+    void set_volume(float v);  // clamped to 0..1; non-finite is refused with an error
 
-    bool mute = false;          // still "playing", only silent
-    bool loop = false;          // the own voice restarts at the clip's end; one-shots never loop
-    bool playOnAwake = true;    // plays the clip whenever the source becomes active and enabled
+    bool mute = false;        // still "playing", only silent
+    bool loop = false;        // the own voice restarts at the clip's end; one-shots never loop
+    bool playOnAwake = true;  // plays the clip whenever the source becomes active and enabled
 
     // Plays the clip from its start; on a paused source it resumes instead. No clip, or a source that
     // is not active and enabled, is refused with a log line naming the object.
@@ -43,7 +43,7 @@ public:
     bool isPaused() const { return paused_; }
     // Seconds into the clip of the own voice (0 when stopped).
     float time() const;
-    void set_time(float seconds);   // clamped to the clip's length
+    void set_time(float seconds);  // clamped to the clip's length
 
     void Awake() override;
     void OnEnable() override;
@@ -58,7 +58,7 @@ private:
         double startedAt = 0.0;  // unscaled time the voice last (re)started running
         bool active = false;
     };
-    double Position(const Voice& v) const;       // seconds into the clip, unwrapped
+    double Position(const Voice& v) const;  // seconds into the clip, unwrapped
     bool Ended(const Voice& v, bool looping) const;
     float ClipLength(const AudioClip* c) const;  // non-finite or negative lengths count as 0, with an error
     void Note(AudioEvent event, const AudioClip* c, float scale);
@@ -68,7 +68,7 @@ private:
     float volume_ = 1.f;
     bool paused_ = false;
     Voice main_;
-    std::vector<Voice> oneShots_;   // ended ones are reused
+    std::vector<Voice> oneShots_;  // ended ones are reused
 };
 
 }  // namespace vl

@@ -140,7 +140,7 @@ TEST_F(AudioTest, OneShotsOverlapAreRecordedAndLeaveTheClipAlone) {
     EXPECT_EQ(first.sourceId, source->GetInstanceID());
     EXPECT_FLOAT_EQ(first.volume, 0.4f);
 
-    Run(0.75f);   // the second jump ended at 0.75, the dead sound goes on until 1.25
+    Run(0.75f);  // the second jump ended at 0.75, the dead sound goes on until 1.25
     EXPECT_TRUE(source->isPlaying());
     Run(0.25f);
     EXPECT_FALSE(source->isPlaying());
@@ -177,8 +177,9 @@ TEST_P(AudioVolume, IsClampedToZeroOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AudioVolume,
-                         ::testing::Values(VolumeCase{-1.f, 0.f}, VolumeCase{0.f, 0.f}, VolumeCase{0.2f, 0.2f},
-                                           VolumeCase{1.f, 1.f}, VolumeCase{3.f, 1.f}));
+                         ::testing::Values(VolumeCase{-1.f, 0.f}, VolumeCase{0.f, 0.f},
+                                           VolumeCase{0.2f, 0.2f}, VolumeCase{1.f, 1.f},
+                                           VolumeCase{3.f, 1.f}));
 
 TEST_F(AudioTest, NonFiniteVolumeIsRefusedWithAnError) {
     LogCapture log;
@@ -237,7 +238,7 @@ TEST_F(AudioTest, InvalidClipLengthPlaysAsEmptyWithAnError) {
 }
 
 TEST_F(AudioTest, LogKeepsTheLatestEntriesOfALongRun) {
-    auto c = Clip("Tick", 0.f);   // ends at once, so one voice slot is reused
+    auto c = Clip("Tick", 0.f);  // ends at once, so one voice slot is reused
     for (int i = 0; i < 25000; ++i) source->PlayOneShot(c);
     EXPECT_GE(AudioLog::Entries().size(), 10000u);
     EXPECT_LE(AudioLog::Entries().size(), 20000u);

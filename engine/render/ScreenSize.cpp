@@ -1,0 +1,36 @@
+#include "engine/render/ScreenSize.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace vl::ScreenSize {
+
+namespace {
+int fixedWidth = 1080;
+int fixedHeight = 1920;
+int (*sourceWidth)() = nullptr;
+int (*sourceHeight)() = nullptr;
+}  // namespace
+
+int width() { return sourceWidth ? sourceWidth() : fixedWidth; }
+int height() { return sourceHeight ? sourceHeight() : fixedHeight; }
+
+void SetSize(int w, int h) {
+    if (w < 1 || h < 1) {
+        LogError("ScreenSize: " + std::to_string(w) + " x " + std::to_string(h) +
+                 " is not a screen size; kept " + std::to_string(fixedWidth) + " x " +
+                 std::to_string(fixedHeight));
+        return;
+    }
+    fixedWidth = w;
+    fixedHeight = h;
+}
+
+void SetSource(int (*w)(), int (*h)()) {
+    if (!w || !h) w = h = nullptr;
+    sourceWidth = w;
+    sourceHeight = h;
+}
+
+}  // namespace vl::ScreenSize
