@@ -14,6 +14,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputScript.h"
+#include "engine/store/PlayerPrefs.h"
 
 using namespace vl;
 
@@ -37,6 +39,13 @@ int main(int argc, char** argv) {
     Random::InitState(opt.seed ? *opt.seed
                                : static_cast<std::uint32_t>(Clock::UtcNow().ticks ^ (Clock::UtcNow().ticks >> 32)));
     if (!opt.dataDir.empty()) Application::SetPersistentDataPath(opt.dataDir);
+    PlayerPrefs::Open(Application::persistentDataPath());
+
+    std::string error;
+    if (!opt.inputFile.empty() && !LoadInputScript(opt.inputFile, error)) {
+        std::fprintf(stderr, "vaultline: %s\n", error.c_str());
+        return 1;
+    }
 
     const float dt = static_cast<float>(opt.dt);
     long long frameLimit = -1;
@@ -62,7 +71,7 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_until(due);
         }
     }
-    Application::Quit();
+    Application::Quit();   // flushes the store, as a phone's engine does on quit
     std::printf("ran %lld frames, %.2f s of game time, %zu objects, scene %s\n", frame, Time::unscaledTime(),
                 Objects::AllGameObjects(true).size(), Engine::ActiveScene().name().c_str());
     return 0;
