@@ -279,15 +279,18 @@ Engine::WakeBatch::WakeBatch() { ++S().batchDepth; }
 Engine::WakeBatch::~WakeBatch() {
     auto& s = S();
     if (--s.batchDepth > 0) return;
-    // Wake in creation order; components added while waking join the end of the list.
-    for (std::size_t i = 0; i < s.batched.size(); ++i) {
-        GameObject* go = s.batched[i].get();
+    // Wake in creation order; components added while waking join the end of their object's list. A
+    // batch opened by a hook while this one wakes (Instantiate from Awake) collects into a fresh list
+    // and wakes its objects when it closes, before the rest of this one, as a synchronous call should.
+    std::vector<Ref<GameObject>> batch;
+    batch.swap(s.batched);
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        GameObject* go = batch[i].get();
         if (!go) continue;
         for (std::size_t k = 0; k < go->components().size(); ++k) {
             OnComponentActivityChanged(go->components()[k].get());
         }
     }
-    s.batched.clear();
 }
 
 void Engine::RegisterObject(GameObject* go) {
