@@ -23,6 +23,7 @@ struct AppState {
     bool focused = true;
     bool quit = false;
     RuntimePlatform platform = RuntimePlatform::Android;
+    int androidApiLevel = 34;
     std::string dataPath;
     std::string version = "1.0.0";
 };
@@ -108,6 +109,9 @@ void ResetQuit() {
 
 RuntimePlatform platform() { return A().platform; }
 void SetPlatform(RuntimePlatform p) { A().platform = p; }
+
+int androidApiLevel() { return A().platform == RuntimePlatform::Android ? A().androidApiLevel : 0; }
+void SetAndroidApiLevel(int level) { A().androidApiLevel = level; }
 
 const std::string& persistentDataPath() {
     if (A().dataPath.empty()) A().dataPath = DefaultDataPath();

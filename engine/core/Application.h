@@ -30,6 +30,10 @@ void ResetQuit();   // tests and the runner start a new run
 // The platform the game believes it runs on (the game's data was written for a phone).
 RuntimePlatform platform();
 void SetPlatform(RuntimePlatform p);
+// The Android API level the device reports (its Build.VERSION.SDK_INT; 34 unless set); 0 while the
+// platform is not Android.
+int androidApiLevel();
+void SetAndroidApiLevel(int level);
 
 // Where the store and other user files live: --data-dir, else $XDG_DATA_HOME/vaultline, else
 // ~/.local/share/vaultline.
