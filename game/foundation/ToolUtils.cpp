@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/async/Routine.h"
+#include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/math/Format.h"
 #include "engine/math/Quaternion.h"
@@ -106,6 +107,8 @@ std::vector<bool> ToolUtils::SplitStringToArrayBool(std::string_view text, char 
     });
     return out;
 }
+
+std::int32_t ToolUtils::GetSDKVersionInt() { return vl::Application::androidApiLevel(); }
 
 void ToolUtils::SaveEditorAssetData(std::string_view) {}
 

@@ -46,6 +46,9 @@ public:
     // other piece throws std::invalid_argument naming it.
     static std::vector<bool> SplitStringToArrayBool(std::string_view text, char separator);
 
+    // The device's Android API level; 0 when the game does not run on Android.
+    static std::int32_t GetSDKVersionInt();
+
     // Asset work that belongs to the editor: nothing at run time.
     static void SaveEditorAssetData(std::string_view folderPath);
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -100,6 +101,15 @@ TEST_F(Tools, DelayFunctionCallsAfterGameTimeAndNotAfterItsHostIsGone) {
     vl::Objects::Destroy(host->gameObject());
     vl::Engine::RunSeconds(0.5f, 1.f / 60.f);
     EXPECT_EQ(calls, 11);
+}
+
+TEST_F(Tools, SdkVersionIsTheDevicesApiLevelOnAndroidOnly) {
+    vl::Application::SetAndroidApiLevel(29);
+    EXPECT_EQ(ToolUtils::GetSDKVersionInt(), 29);
+    vl::Application::SetPlatform(vl::RuntimePlatform::LinuxPlayer);
+    EXPECT_EQ(ToolUtils::GetSDKVersionInt(), 0);
+    vl::Application::SetPlatform(vl::RuntimePlatform::Android);
+    vl::Application::SetAndroidApiLevel(34);
 }
 
 TEST_F(Tools, TypeCatcherFindsRegisteredTypesByFullName) {
