@@ -18,8 +18,8 @@ constexpr const char* kSdk = "mediation";
 struct FullscreenUnit {
     enum class State : std::uint8_t { Idle, Loading, Ready };
     State state = State::Idle;
-    AdInfo info;                 // of the ready ad
-    std::uint64_t token = 0;     // the load in flight
+    AdInfo info;              // of the ready ad
+    std::uint64_t token = 0;  // the load in flight
 };
 
 struct View {
@@ -27,9 +27,9 @@ struct View {
     AdViewPosition position = AdViewPosition::BottomCenter;
     bool visible = false;
     bool loaded = false;
-    bool impressed = false;      // the loaded ad has been seen (and paid)
-    std::uint64_t generation = 0;   // which creation of the unit's view this is
-    std::uint64_t token = 0;        // the load in flight, or the one that filled it
+    bool impressed = false;        // the loaded ad has been seen (and paid)
+    std::uint64_t generation = 0;  // which creation of the unit's view this is
+    std::uint64_t token = 0;       // the load in flight, or the one that filled it
     AdInfo info;
     std::optional<double> clickAfter;
     Color background = Color::clear;
@@ -47,7 +47,8 @@ AdLoadOutcome TakeLoad(AdUnitScript& unit) {
 }
 
 double PeekLatency(const AdUnitScript& unit) {
-    return unit.loads.empty() ? Scenario().ads.Defaults(unit.format).load.latency : unit.loads.front().latency;
+    return unit.loads.empty() ? Scenario().ads.Defaults(unit.format).load.latency
+                              : unit.loads.front().latency;
 }
 
 AdShowScript TakeShow(const std::string& id, AdFormat format) {
@@ -78,10 +79,11 @@ AdInfo BareInfo(std::string_view id, AdFormat format) {
 }
 
 // Records a delivered callback and writes it as an ad event.
-void Report(const char* name, AdFormat format, const std::string& id, const AdInfo* info, const AdErrorInfo* error,
-            const AdReward* reward = nullptr) {
+void Report(const char* name, AdFormat format, const std::string& id, const AdInfo* info,
+            const AdErrorInfo* error, const AdReward* reward = nullptr) {
     std::string detail = std::string("format=") + ToString(format) + " unit=" + id;
-    std::vector<EventField> fields{{"sdk", std::string(kSdk)}, {"format", std::string(ToString(format))}, {"ad_unit", id}};
+    std::vector<EventField> fields{
+        {"sdk", std::string(kSdk)}, {"format", std::string(ToString(format))}, {"ad_unit", id}};
     if (info && !info->networkName.empty()) {
         detail += " network=" + Quote(info->networkName);
         fields.push_back({"network", info->networkName});
@@ -125,12 +127,16 @@ public:
     void InitializeSdk() override {
         SdkConfiguration config{consent_, doNotSell_};
         RecordCall(kSdk, "InitializeSdk",
-                   std::string("consent=") + (consent_ ? "true" : "false") + " doNotSell=" + (doNotSell_ ? "true" : "false"));
+                   std::string("consent=") + (consent_ ? "true" : "false") +
+                       " doNotSell=" + (doNotSell_ ? "true" : "false"));
         Deliver(Scenario().ads.initLatency, [this, config] {
             initialized_ = true;
             RecordCallback(kSdk, "OnSdkInitializedEvent");
             Emit("ad", "OnSdkInitializedEvent",
-                 {{"sdk", std::string(kSdk)}, {"consent", config.hasUserConsent}, {"do_not_sell", config.doNotSell}}, false);
+                 {{"sdk", std::string(kSdk)},
+                  {"consent", config.hasUserConsent},
+                  {"do_not_sell", config.doNotSell}},
+                 false);
             OnSdkInitializedEvent.Invoke(config);
         });
     }
@@ -155,16 +161,22 @@ public:
         CreateView("CreateBanner", id, AdFormat::Banner, position);
     }
     void SetBannerExtraParameter(std::string_view id, std::string_view key, std::string_view value) override {
-        RecordCall(kSdk, "SetBannerExtraParameter", Unit(id) + " key=" + Quote(key) + " value=" + Quote(value));
+        RecordCall(kSdk, "SetBannerExtraParameter",
+                   Unit(id) + " key=" + Quote(key) + " value=" + Quote(value));
         bannerExtras_[std::string(id)][std::string(key)] = std::string(value);
     }
     void SetBannerBackgroundColor(std::string_view id, Color color) override {
-        RecordCall(kSdk, "SetBannerBackgroundColor", Unit(id) + " color=" + ColorUtility::ToHtmlStringRGBA(color));
+        RecordCall(kSdk, "SetBannerBackgroundColor",
+                   Unit(id) + " color=" + ColorUtility::ToHtmlStringRGBA(color));
         if (View* v = FindView(id, AdFormat::Banner)) v->background = color;
     }
     void LoadBanner(std::string_view id) override { LoadView("LoadBanner", Banner, id, AdFormat::Banner); }
-    void ShowBanner(std::string_view id) override { SetVisible("ShowBanner", Banner, id, AdFormat::Banner, true); }
-    void HideBanner(std::string_view id) override { SetVisible("HideBanner", Banner, id, AdFormat::Banner, false); }
+    void ShowBanner(std::string_view id) override {
+        SetVisible("ShowBanner", Banner, id, AdFormat::Banner, true);
+    }
+    void HideBanner(std::string_view id) override {
+        SetVisible("HideBanner", Banner, id, AdFormat::Banner, false);
+    }
     void DestroyBanner(std::string_view id) override { DestroyView("DestroyBanner", id, AdFormat::Banner); }
     Rect GetBannerLayout(std::string_view id) const override { return Layout(id, AdFormat::Banner); }
 
@@ -204,13 +216,16 @@ private:
         AdUnitScript* unit = Scenario().Unit(std::string(id));
         if (!unit) {
             error = {AdErrorCode::InvalidAdUnit, "Unknown ad unit " + Quote(id)};
-            LogError("Ad mediation SDK: unknown ad unit " + Quote(id) + " (not declared in the SDK scenario)");
+            LogError("Ad mediation SDK: unknown ad unit " + Quote(id) +
+                     " (not declared in the SDK scenario)");
             return nullptr;
         }
         if (unit->sdk != AdNetworkSdk::Mediation || unit->format != format) {
-            error = {AdErrorCode::InvalidAdUnit, "Ad unit " + Quote(id) + " is not a " + ToString(format) + " unit"};
-            LogError("Ad mediation SDK: ad unit " + Quote(id) + " is a " + ToString(unit->format) + " unit of the " +
-                     ToString(unit->sdk) + " SDK, not a " + ToString(format) + " unit of this one");
+            error = {AdErrorCode::InvalidAdUnit,
+                     "Ad unit " + Quote(id) + " is not a " + ToString(format) + " unit"};
+            LogError("Ad mediation SDK: ad unit " + Quote(id) + " is a " + ToString(unit->format) +
+                     " unit of the " + ToString(unit->sdk) + " SDK, not a " + ToString(format) +
+                     " unit of this one");
             return nullptr;
         }
         return unit;
@@ -218,7 +233,8 @@ private:
 
     // Decides what a load of `id` will do: fills `outcome` and returns true, or fills `error` and its
     // latency and returns false.
-    bool Decide(std::string_view id, AdFormat format, AdLoadOutcome& outcome, AdErrorInfo& error, double& latency) {
+    bool Decide(std::string_view id, AdFormat format, AdLoadOutcome& outcome, AdErrorInfo& error,
+                double& latency) {
         latency = 0.0;
         if (!initialized_) {
             error = {AdErrorCode::NotInitialized, "The SDK is not initialised"};
@@ -250,7 +266,7 @@ private:
         RecordCall(kSdk, call, Unit(id));
         const std::string unit(id);
         FullscreenUnit& u = map[unit];
-        if (u.state != FullscreenUnit::State::Idle) return;   // one load at a time; a ready ad is kept
+        if (u.state != FullscreenUnit::State::Idle) return;  // one load at a time; a ready ad is kept
         AdLoadOutcome outcome;
         AdErrorInfo error;
         double latency = 0.0;
@@ -291,26 +307,28 @@ private:
         AdInfo info = BareInfo(id, format);
         info.placement = std::string(placement);
         if (fullscreenShowing_) {
-            FailDisplay(events, unit, format, {AdErrorCode::FullscreenAdAlreadyShowing, "Another ad is showing"}, info,
-                        0.0, false);
+            FailDisplay(events, unit, format,
+                        {AdErrorCode::FullscreenAdAlreadyShowing, "Another ad is showing"}, info, 0.0, false);
             return;
         }
         auto it = map.find(id);
         if (it == map.end() || it->second.state != FullscreenUnit::State::Ready) {
-            FailDisplay(events, unit, format, {AdErrorCode::FullscreenAdNotReady, "No ad is ready"}, info, 0.0, false);
+            FailDisplay(events, unit, format, {AdErrorCode::FullscreenAdNotReady, "No ad is ready"}, info,
+                        0.0, false);
             return;
         }
         info = it->second.info;
         info.placement = std::string(placement);
-        it->second.state = FullscreenUnit::State::Idle;   // the ad is used up by this show
+        it->second.state = FullscreenUnit::State::Idle;  // the ad is used up by this show
         fullscreenShowing_ = true;
         const AdShowScript script = TakeShow(unit, format);
         if (script.result == ShowResult::Failed) {
-            FailDisplay(events, unit, format, {static_cast<AdErrorCode>(script.errorCode), script.errorMessage}, info,
+            FailDisplay(events, unit, format,
+                        {static_cast<AdErrorCode>(script.errorCode), script.errorMessage}, info,
                         script.latency, true);
             return;
         }
-        if (script.latency < 0.0) return;   // never displayed: the ad stays "on screen" for good
+        if (script.latency < 0.0) return;  // never displayed: the ad stays "on screen" for good
 
         const double shown = script.latency;
         Deliver(shown, [this, &events, unit, format, info] {
@@ -352,7 +370,8 @@ private:
         if (rewarded && script.reward == RewardTiming::AfterClose) {
             steps.push_back({shown + script.duration + script.rewardOffset, rewardStep});
         }
-        std::stable_sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.at < b.at; });
+        std::stable_sort(steps.begin(), steps.end(),
+                         [](const Step& a, const Step& b) { return a.at < b.at; });
         for (auto& s : steps) Deliver(s.at, std::move(s.fn));
     }
 
@@ -407,8 +426,9 @@ private:
             now->clickAfter = clickAfter;
             Report("OnAdLoadedEvent", format, unit, &info, nullptr);
             events.OnAdLoadedEvent.Invoke(unit, info);
-            if (View* still = FindView(unit, format); still && still->generation == gen && still->token == token &&
-                                                      still->visible && !still->impressed) {
+            if (View* still = FindView(unit, format); still && still->generation == gen &&
+                                                      still->token == token && still->visible &&
+                                                      !still->impressed) {
                 Impress(events, unit, *still);
             }
         });
@@ -433,13 +453,14 @@ private:
         });
     }
 
-    void SetVisible(const char* call, AdViewEvents& events, std::string_view id, AdFormat format, bool visible) {
+    void SetVisible(const char* call, AdViewEvents& events, std::string_view id, AdFormat format,
+                    bool visible) {
         RecordCall(kSdk, call, Unit(id));
         View* v = FindView(id, format);
         if (!v) return;
         v->visible = visible;
         if (!visible || !v->loaded || v->impressed) return;
-        v->impressed = true;   // paid once, in the next frame
+        v->impressed = true;  // paid once, in the next frame
         const std::string unit(id);
         const std::uint64_t gen = v->generation;
         const std::uint64_t token = v->token;
@@ -468,15 +489,42 @@ private:
         float x = 0.f;
         float y = 0.f;
         switch (it->second.position) {
-            case AdViewPosition::TopLeft: x = 0; y = H - h; break;
-            case AdViewPosition::TopCenter: x = (W - w) / 2; y = H - h; break;
-            case AdViewPosition::TopRight: x = W - w; y = H - h; break;
-            case AdViewPosition::Centered: x = (W - w) / 2; y = (H - h) / 2; break;
-            case AdViewPosition::CenterLeft: x = 0; y = (H - h) / 2; break;
-            case AdViewPosition::CenterRight: x = W - w; y = (H - h) / 2; break;
-            case AdViewPosition::BottomLeft: x = 0; y = 0; break;
-            case AdViewPosition::BottomCenter: x = (W - w) / 2; y = 0; break;
-            case AdViewPosition::BottomRight: x = W - w; y = 0; break;
+            case AdViewPosition::TopLeft:
+                x = 0;
+                y = H - h;
+                break;
+            case AdViewPosition::TopCenter:
+                x = (W - w) / 2;
+                y = H - h;
+                break;
+            case AdViewPosition::TopRight:
+                x = W - w;
+                y = H - h;
+                break;
+            case AdViewPosition::Centered:
+                x = (W - w) / 2;
+                y = (H - h) / 2;
+                break;
+            case AdViewPosition::CenterLeft:
+                x = 0;
+                y = (H - h) / 2;
+                break;
+            case AdViewPosition::CenterRight:
+                x = W - w;
+                y = (H - h) / 2;
+                break;
+            case AdViewPosition::BottomLeft:
+                x = 0;
+                y = 0;
+                break;
+            case AdViewPosition::BottomCenter:
+                x = (W - w) / 2;
+                y = 0;
+                break;
+            case AdViewPosition::BottomRight:
+                x = W - w;
+                y = 0;
+                break;
         }
         return {x, y, w, h};
     }

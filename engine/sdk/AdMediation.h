@@ -13,12 +13,12 @@ namespace vl {
 
 struct AdInfo {
     std::string adUnitIdentifier;
-    std::string adFormat;            // "INTER", "REWARDED", "BANNER", "MREC", or the scenario's label
-    std::string networkName;         // the network that served the ad
+    std::string adFormat;     // "INTER", "REWARDED", "BANNER", "MREC", or the scenario's label
+    std::string networkName;  // the network that served the ad
     std::string networkPlacement;
-    std::string placement;           // what the show call passed
+    std::string placement;  // what the show call passed
     std::string creativeIdentifier;
-    double revenue = 0.0;            // USD
+    double revenue = 0.0;  // USD
     std::string revenuePrecision = "exact";
 };
 
@@ -47,7 +47,7 @@ struct FullscreenAdEvents {
     Event<const std::string&, const AdInfo&> OnAdClickedEvent;
     Event<const std::string&, const AdInfo&> OnAdHiddenEvent;
     Event<const std::string&, const AdInfo&> OnAdRevenuePaidEvent;
-    Event<const std::string&, const AdReward&, const AdInfo&> OnAdReceivedRewardEvent;   // rewarded only
+    Event<const std::string&, const AdReward&, const AdInfo&> OnAdReceivedRewardEvent;  // rewarded only
 };
 
 // Events of one view format (banner or MREC).
@@ -87,7 +87,8 @@ public:
     // Views. Create makes a hidden, unloaded view (replacing the unit's old one); Load requests an ad
     // for it; the ad pays when it is first both loaded and shown.
     virtual void CreateBanner(std::string_view adUnitId, AdViewPosition position) = 0;
-    virtual void SetBannerExtraParameter(std::string_view adUnitId, std::string_view key, std::string_view value) = 0;
+    virtual void SetBannerExtraParameter(std::string_view adUnitId, std::string_view key,
+                                         std::string_view value) = 0;
     virtual void SetBannerBackgroundColor(std::string_view adUnitId, Color color) = 0;
     virtual void LoadBanner(std::string_view adUnitId) = 0;
     virtual void ShowBanner(std::string_view adUnitId) = 0;

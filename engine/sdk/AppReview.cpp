@@ -29,7 +29,8 @@ public:
         RecordCall(kSdk, "LaunchReviewFlow", "info=" + std::to_string(info.id));
         auto op = std::make_shared<ReviewFlowOperation>();
         const bool valid = info.id != 0 && info.id <= nextId_ && used_.insert(info.id).second;
-        const ReviewErrorCode error = valid ? Scenario().review.launchError : ReviewErrorCode::ErrorInvalidRequest;
+        const ReviewErrorCode error =
+            valid ? Scenario().review.launchError : ReviewErrorCode::ErrorInvalidRequest;
         Deliver(valid ? Scenario().review.launchLatency : 0.0, [op, error] {
             RecordCallback(kSdk, "OnReviewFlowEnded", std::string("error=") + ToString(error));
             op->Complete({}, error);

@@ -10,7 +10,7 @@ namespace vl {
 
 // A single-use token for one review flow.
 struct ReviewInfo {
-    std::uint64_t id = 0;   // 0: none
+    std::uint64_t id = 0;  // 0: none
 };
 
 struct ReviewFlowResult {};

@@ -25,13 +25,15 @@ public:
         return op;
     }
 
-    std::shared_ptr<const AppUpdateRequest> StartUpdate(const AppUpdateInfo& info, const AppUpdateOptions& options) override {
+    std::shared_ptr<const AppUpdateRequest> StartUpdate(const AppUpdateInfo& info,
+                                                        const AppUpdateOptions& options) override {
         RecordCall(kSdk, "StartUpdate",
                    std::string("type=") + ToString(options.type) +
                        " allowAssetPackDeletion=" + (options.allowAssetPackDeletion ? "true" : "false"));
         auto request = std::make_shared<AppUpdateRequest>(options.type);
         auto end = [request](AppUpdateStatus s, AppUpdateErrorCode e) {
-            RecordCallback(kSdk, "OnUpdateStatus", std::string("status=") + ToString(s) + " error=" + ToString(e));
+            RecordCallback(kSdk, "OnUpdateStatus",
+                           std::string("status=") + ToString(s) + " error=" + ToString(e));
             request->Advance(s, e, true);
         };
         if (!info.IsUpdateTypeAllowed(options.type)) {
@@ -39,7 +41,7 @@ public:
             return request;
         }
         const UpdateScenario& u = Scenario().update;
-        if (u.updateLatency < 0.0) return request;   // stays pending
+        if (u.updateLatency < 0.0) return request;  // stays pending
         const UpdateOutcome outcome = u.outcome;
         const AppUpdateType type = options.type;
         Deliver(u.updateLatency * 0.5, [request, outcome] {
@@ -51,11 +53,16 @@ public:
         Deliver(u.updateLatency, [end, outcome, type] {
             switch (outcome) {
                 case UpdateOutcome::Completed:
-                    end(type == AppUpdateType::Immediate ? AppUpdateStatus::Installed : AppUpdateStatus::Downloaded,
+                    end(type == AppUpdateType::Immediate ? AppUpdateStatus::Installed
+                                                         : AppUpdateStatus::Downloaded,
                         AppUpdateErrorCode::NoError);
                     break;
-                case UpdateOutcome::Canceled: end(AppUpdateStatus::Canceled, AppUpdateErrorCode::ErrorUserCanceled); break;
-                case UpdateOutcome::Failed: end(AppUpdateStatus::Failed, AppUpdateErrorCode::ErrorUpdateFailed); break;
+                case UpdateOutcome::Canceled:
+                    end(AppUpdateStatus::Canceled, AppUpdateErrorCode::ErrorUserCanceled);
+                    break;
+                case UpdateOutcome::Failed:
+                    end(AppUpdateStatus::Failed, AppUpdateErrorCode::ErrorUpdateFailed);
+                    break;
             }
         });
         return request;

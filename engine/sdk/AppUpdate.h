@@ -9,9 +9,11 @@ namespace vl {
 
 struct AppUpdateInfo {
     UpdateAvailability availability = UpdateAvailability::Unknown;
-    int updatePriority = 0;          // 0..5, set by the publisher
+    int updatePriority = 0;  // 0..5, set by the publisher
     int availableVersionCode = 0;
-    bool IsUpdateTypeAllowed(AppUpdateType) const { return availability == UpdateAvailability::UpdateAvailable; }
+    bool IsUpdateTypeAllowed(AppUpdateType) const {
+        return availability == UpdateAvailability::UpdateAvailable;
+    }
 };
 
 struct AppUpdateOptions {
@@ -56,7 +58,8 @@ public:
     virtual ~IAppUpdate() = default;
     virtual std::shared_ptr<const AppUpdateInfoOperation> GetAppUpdateInfo() = 0;
     // An info that does not allow the type gives a request that ends Failed with ErrorUpdateNotAllowed.
-    virtual std::shared_ptr<const AppUpdateRequest> StartUpdate(const AppUpdateInfo& info, const AppUpdateOptions& options) = 0;
+    virtual std::shared_ptr<const AppUpdateRequest> StartUpdate(const AppUpdateInfo& info,
+                                                                const AppUpdateOptions& options) = 0;
 };
 
 }  // namespace vl

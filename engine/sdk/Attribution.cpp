@@ -83,10 +83,11 @@ public:
         std::string detail = "network=" + Quote(data.monetizationNetwork) +
                              " mediation=" + std::to_string(data.mediationNetwork) +
                              " currency=" + data.currencyIso4217Code + " revenue=" + Num(data.eventRevenue);
-        std::vector<EventField> fields{{"monetization_network", data.monetizationNetwork},
-                                       {"mediation_network", static_cast<std::int64_t>(data.mediationNetwork)},
-                                       {"currency", data.currencyIso4217Code},
-                                       {"revenue", data.eventRevenue}};
+        std::vector<EventField> fields{
+            {"monetization_network", data.monetizationNetwork},
+            {"mediation_network", static_cast<std::int64_t>(data.mediationNetwork)},
+            {"currency", data.currencyIso4217Code},
+            {"revenue", data.eventRevenue}};
         for (const auto& [k, v] : additional) {
             detail += " " + k + "=" + Quote(v);
             fields.push_back({k, v});
@@ -100,7 +101,7 @@ public:
     }
 
 private:
-    std::string key_;   // secret: never logged, recorded or written
+    std::string key_;  // secret: never logged, recorded or written
     std::string appId_;
     bool starting_ = false;
     bool started_ = false;

@@ -12,7 +12,7 @@ namespace vl {
 
 struct AdRevenueData {
     std::string monetizationNetwork;
-    int mediationNetwork = 1;         // the SDK's mediation code
+    int mediationNetwork = 1;  // the SDK's mediation code
     std::string currencyIso4217Code = "USD";
     double eventRevenue = 0.0;
 };

@@ -10,15 +10,19 @@ constexpr const char* kSdk = "consent";
 
 class SimConsent final : public IConsent {
 public:
-    void Update(const ConsentRequestParameters& parameters, std::function<void(const FormError*)> onUpdated) override {
+    void Update(const ConsentRequestParameters& parameters,
+                std::function<void(const FormError*)> onUpdated) override {
         RecordCall(kSdk, "Update",
-                   std::string("tagForUnderAgeOfConsent=") + (parameters.tagForUnderAgeOfConsent ? "true" : "false"));
+                   std::string("tagForUnderAgeOfConsent=") +
+                       (parameters.tagForUnderAgeOfConsent ? "true" : "false"));
         const ConsentScenario& c = Scenario().consent;
         Deliver(c.updateLatency, [this, cb = std::move(onUpdated)] {
             const ConsentScenario& now = Scenario().consent;
             if (now.updateErrorCode) {
                 const FormError error{*now.updateErrorCode, now.updateErrorMessage};
-                RecordCallback(kSdk, "OnUpdated", "error=" + std::to_string(error.errorCode) + " message=" + Quote(error.message));
+                RecordCallback(
+                    kSdk, "OnUpdated",
+                    "error=" + std::to_string(error.errorCode) + " message=" + Quote(error.message));
                 if (cb) cb(&error);
                 return;
             }
@@ -46,15 +50,23 @@ public:
             const ConsentScenario& now = Scenario().consent;
             if (now.formErrorCode) {
                 const FormError error{*now.formErrorCode, now.formErrorMessage};
-                RecordCallback(kSdk, "OnFormDismissed",
-                               "error=" + std::to_string(error.errorCode) + " message=" + Quote(error.message));
+                RecordCallback(
+                    kSdk, "OnFormDismissed",
+                    "error=" + std::to_string(error.errorCode) + " message=" + Quote(error.message));
                 if (cb) cb(&error);
                 return;
             }
             switch (now.choice) {
-                case ConsentChoice::Accept: status_ = ConsentStatus::Obtained; accepted_ = true; break;
-                case ConsentChoice::Decline: status_ = ConsentStatus::Obtained; accepted_ = false; break;
-                case ConsentChoice::Dismiss: break;   // still required
+                case ConsentChoice::Accept:
+                    status_ = ConsentStatus::Obtained;
+                    accepted_ = true;
+                    break;
+                case ConsentChoice::Decline:
+                    status_ = ConsentStatus::Obtained;
+                    accepted_ = false;
+                    break;
+                case ConsentChoice::Dismiss:
+                    break;  // still required
             }
             RecordCallback(kSdk, "OnFormDismissed",
                            std::string("choice=") + ToString(now.choice) + " status=" + ToString(status_));

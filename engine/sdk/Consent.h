@@ -22,7 +22,8 @@ class IConsent {
 public:
     virtual ~IConsent() = default;
     // `onUpdated` gets null on success or the error (valid only during the call).
-    virtual void Update(const ConsentRequestParameters& parameters, std::function<void(const FormError*)> onUpdated) = 0;
+    virtual void Update(const ConsentRequestParameters& parameters,
+                        std::function<void(const FormError*)> onUpdated) = 0;
     // Shows the form when the last update found it required; `onDismissed` runs when the form closes, or
     // in the next frame when none is needed (null), or with the form's error.
     virtual void LoadAndShowConsentFormIfRequired(std::function<void(const FormError*)> onDismissed) = 0;

@@ -33,9 +33,11 @@ public:
 
     void RegisterChannel(const NotificationChannel& channel) override {
         RecordCall(kSdk, "RegisterChannel",
-                   "id=" + Quote(channel.id) + " name=" + Quote(channel.name) + " description=" +
-                       Quote(channel.description) + " importance=" + std::to_string(static_cast<int>(channel.importance)));
-        auto it = std::find_if(channels_.begin(), channels_.end(), [&](const auto& c) { return c.id == channel.id; });
+                   "id=" + Quote(channel.id) + " name=" + Quote(channel.name) +
+                       " description=" + Quote(channel.description) +
+                       " importance=" + std::to_string(static_cast<int>(channel.importance)));
+        auto it = std::find_if(channels_.begin(), channels_.end(),
+                               [&](const auto& c) { return c.id == channel.id; });
         if (it != channels_.end()) {
             *it = channel;
         } else {
@@ -47,12 +49,14 @@ public:
 
     int SendNotification(const Notification& n, std::string_view channelId) override {
         RecordCall(kSdk, "SendNotification",
-                   "channel=" + Quote(channelId) + " title=" + Quote(n.title) + " fireTime=" + n.fireTime.ToIsoString());
+                   "channel=" + Quote(channelId) + " title=" + Quote(n.title) +
+                       " fireTime=" + n.fireTime.ToIsoString());
         if (status_ != PermissionStatus::Allowed) {
             LogWarning("Notifications: no permission to post " + Quote(n.title));
             return -1;
         }
-        const bool known = std::any_of(channels_.begin(), channels_.end(), [&](const auto& c) { return c.id == channelId; });
+        const bool known =
+            std::any_of(channels_.begin(), channels_.end(), [&](const auto& c) { return c.id == channelId; });
         if (!known) {
             LogError("Notifications: channel " + Quote(channelId) + " is not registered; " + Quote(n.title) +
                      " is not posted");

@@ -32,7 +32,7 @@ struct Notification {
     std::string text;
     std::string smallIcon;
     std::string largeIcon;
-    DateTime fireTime;   // UTC
+    DateTime fireTime;  // UTC
 };
 
 struct ScheduledNotification {
@@ -45,7 +45,7 @@ struct ScheduledNotification {
 class PermissionRequest {
 public:
     PermissionStatus status() const { return status_; }
-    void set_status(PermissionStatus s) { status_ = s; }   // SDK side
+    void set_status(PermissionStatus s) { status_ = s; }  // SDK side
 
 private:
     PermissionStatus status_ = PermissionStatus::RequestPending;

@@ -28,11 +28,16 @@ std::string_view Trim(std::string_view s) {
 
 const char* RemoteValue::TypeName() const {
     switch (v_.index()) {
-        case 1: return "boolean";
-        case 2: return "integer";
-        case 3: return "double";
-        case 4: return "text";
-        default: return "none";
+        case 1:
+            return "boolean";
+        case 2:
+            return "integer";
+        case 3:
+            return "double";
+        case 4:
+            return "text";
+        default:
+            return "none";
     }
 }
 
@@ -103,11 +108,16 @@ bool RemoteValue::ToDouble(double& out) const {
 
 std::string RemoteValue::ToText() const {
     switch (v_.index()) {
-        case 1: return std::get<bool>(v_) ? "true" : "false";
-        case 2: return std::to_string(std::get<std::int64_t>(v_));
-        case 3: return sdk_detail::Num(std::get<double>(v_));
-        case 4: return std::get<std::string>(v_);
-        default: return {};
+        case 1:
+            return std::get<bool>(v_) ? "true" : "false";
+        case 2:
+            return std::to_string(std::get<std::int64_t>(v_));
+        case 3:
+            return sdk_detail::Num(std::get<double>(v_));
+        case 4:
+            return std::get<std::string>(v_);
+        default:
+            return {};
     }
 }
 
@@ -115,7 +125,8 @@ namespace {
 
 // Reads `remote`, else `fallback`, in one type; a value that does not read so is reported and skipped.
 template <class T, class Conv>
-T ReadAs(const std::string& key, const RemoteValue& remote, const RemoteValue& fallback, const char* typeName, Conv conv) {
+T ReadAs(const std::string& key, const RemoteValue& remote, const RemoteValue& fallback, const char* typeName,
+         Conv conv) {
     T v{};
     if (!remote.empty()) {
         if (conv(remote, v)) return v;
@@ -131,14 +142,16 @@ T ReadAs(const std::string& key, const RemoteValue& remote, const RemoteValue& f
 }  // namespace
 
 bool ConfigValue::BooleanValue() const {
-    return ReadAs<bool>(key_, remote_, default_, "boolean", [](const RemoteValue& r, bool& v) { return r.ToBool(v); });
+    return ReadAs<bool>(key_, remote_, default_, "boolean",
+                        [](const RemoteValue& r, bool& v) { return r.ToBool(v); });
 }
 std::int64_t ConfigValue::LongValue() const {
     return ReadAs<std::int64_t>(key_, remote_, default_, "integer",
                                 [](const RemoteValue& r, std::int64_t& v) { return r.ToLong(v); });
 }
 double ConfigValue::DoubleValue() const {
-    return ReadAs<double>(key_, remote_, default_, "double", [](const RemoteValue& r, double& v) { return r.ToDouble(v); });
+    return ReadAs<double>(key_, remote_, default_, "double",
+                          [](const RemoteValue& r, double& v) { return r.ToDouble(v); });
 }
 std::string ConfigValue::StringValue() const {
     if (!remote_.empty()) return remote_.ToText();
@@ -161,9 +174,7 @@ std::set<std::string>& Reported() {
     return s;
 }
 
-std::string Shown(const RemoteValue& v) {
-    return v.storage().index() == 4 ? Quote(v.ToText()) : v.ToText();
-}
+std::string Shown(const RemoteValue& v) { return v.storage().index() == 4 ? Quote(v.ToText()) : v.ToText(); }
 
 // Whether a server value can stand for a default of that type.
 bool Fits(const RemoteValue& server, const RemoteValue& def) {
@@ -171,10 +182,14 @@ bool Fits(const RemoteValue& server, const RemoteValue& def) {
     std::int64_t i = 0;
     double d = 0;
     switch (def.storage().index()) {
-        case 1: return server.ToBool(b);
-        case 2: return server.ToLong(i);
-        case 3: return server.ToDouble(d);
-        default: return true;   // text takes anything, as its text
+        case 1:
+            return server.ToBool(b);
+        case 2:
+            return server.ToLong(i);
+        case 3:
+            return server.ToDouble(d);
+        default:
+            return true;  // text takes anything, as its text
     }
 }
 
@@ -188,7 +203,8 @@ public:
         std::set<std::string> seen;
         for (const auto& [key, value] : defaults) {
             if (!seen.insert(key).second) {
-                LogError("Remote config: the defaults give " + Quote(key) + " twice; the first value is kept");
+                LogError("Remote config: the defaults give " + Quote(key) +
+                         " twice; the first value is kept");
                 continue;
             }
             defaults_[key] = value;
@@ -253,8 +269,9 @@ private:
         for (const auto& [key, value] : server.values) {
             auto d = defaults_.find(key);
             if (d != defaults_.end() && !Fits(value, d->second)) {
-                LogError("Remote config: " + Quote(key) + " in " + (server.source.empty() ? "the server values" : server.source) +
-                         " is " + value.TypeName() + " " + Shown(value) + ", not " + d->second.TypeName() +
+                LogError("Remote config: " + Quote(key) + " in " +
+                         (server.source.empty() ? "the server values" : server.source) + " is " +
+                         value.TypeName() + " " + Shown(value) + ", not " + d->second.TypeName() +
                          " like its default; the default " + Shown(d->second) + " is used");
                 continue;
             }
@@ -271,14 +288,15 @@ private:
 
 }  // namespace
 
-void ReportRemoteMismatch(const std::string& key, const char* typeName, const RemoteValue& value, bool isDefault) {
+void ReportRemoteMismatch(const std::string& key, const char* typeName, const RemoteValue& value,
+                          bool isDefault) {
     if (!Reported().insert(key + "\n" + typeName + (isDefault ? "\nd" : "\nr")).second) return;
     if (isDefault) {
-        LogError("Remote config: the default of " + Quote(key) + " (" + Shown(value) + ") does not read as " + typeName +
-                 "; the empty value is used");
+        LogError("Remote config: the default of " + Quote(key) + " (" + Shown(value) + ") does not read as " +
+                 typeName + "; the empty value is used");
     } else {
-        LogError("Remote config: the value of " + Quote(key) + " (" + Shown(value) + ") does not read as " + typeName +
-                 "; the default is used");
+        LogError("Remote config: the value of " + Quote(key) + " (" + Shown(value) + ") does not read as " +
+                 typeName + "; the default is used");
     }
 }
 

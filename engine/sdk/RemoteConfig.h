@@ -29,14 +29,14 @@ public:
 
     bool empty() const { return v_.index() == 0; }
     const Storage& storage() const { return v_; }
-    const char* TypeName() const;   // "none", "boolean", "integer", "double", "text"
+    const char* TypeName() const;  // "none", "boolean", "integer", "double", "text"
 
     // Conversions as the service does them; false when the value does not read as that type.
     // Text reads as a boolean when it is "true"/"false"/"1"/"0"/"yes"/"no"/"on"/"off" (any case) or empty.
     bool ToBool(bool& out) const;
     bool ToLong(std::int64_t& out) const;
     bool ToDouble(double& out) const;
-    std::string ToText() const;     // booleans as "true"/"false"
+    std::string ToText() const;  // booleans as "true"/"false"
     bool operator==(const RemoteValue&) const = default;
 
 private:
@@ -61,13 +61,13 @@ public:
 
 private:
     std::string key_;
-    RemoteValue remote_;    // the activated server value, if any
-    RemoteValue default_;   // the pushed default, if any
+    RemoteValue remote_;   // the activated server value, if any
+    RemoteValue default_;  // the pushed default, if any
 };
 
 struct FetchResult {
     bool success = false;
-    bool activated = false;   // new server values became active
+    bool activated = false;  // new server values became active
     std::string error;
 };
 

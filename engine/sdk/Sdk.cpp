@@ -66,7 +66,7 @@ struct State {
 };
 
 State& S() {
-    static State* s = new State();   // never destroyed: posted work may reach it during static teardown
+    static State* s = new State();  // never destroyed: posted work may reach it during static teardown
     return *s;
 }
 
@@ -136,7 +136,8 @@ void StartReachabilityTimeline() {
         const Reachability r = change.reachability;
         sdk_detail::Deliver(change.at, [r] {
             sdk_detail::Scenario().device.reachability = r;
-            sdk_detail::RecordCallback("connectivity", "ReachabilityChanged", std::string("reachability=") + ToString(r));
+            sdk_detail::RecordCallback("connectivity", "ReachabilityChanged",
+                                       std::string("reachability=") + ToString(r));
         });
     }
 }
@@ -157,11 +158,13 @@ std::uint64_t Epoch() { return S().epoch; }
 ServerValues& Server() { return S().server; }
 
 void RecordCall(const char* sdk, std::string_view name, std::string detail) {
-    S().calls.push_back({SdkCallKind::Call, sdk, std::string(name), std::move(detail), Time::frameCount(), Now()});
+    S().calls.push_back(
+        {SdkCallKind::Call, sdk, std::string(name), std::move(detail), Time::frameCount(), Now()});
 }
 
 void RecordCallback(const char* sdk, std::string_view name, std::string detail) {
-    S().calls.push_back({SdkCallKind::Callback, sdk, std::string(name), std::move(detail), Time::frameCount(), Now()});
+    S().calls.push_back(
+        {SdkCallKind::Callback, sdk, std::string(name), std::move(detail), Time::frameCount(), Now()});
 }
 
 void Emit(std::string kind, std::string name, std::vector<EventField> fields, bool toLog) {
@@ -176,7 +179,7 @@ void Emit(std::string kind, std::string name, std::vector<EventField> fields, bo
 }
 
 void Deliver(double latency, std::function<void()> fn) {
-    if (latency < 0.0 || !fn) return;   // kSdkNever
+    if (latency < 0.0 || !fn) return;  // kSdkNever
     const std::uint64_t epoch = Epoch();
     MainThread::PostDelayedRealtime(static_cast<float>(latency), [epoch, fn = std::move(fn)] {
         if (epoch == Epoch()) fn();
@@ -279,7 +282,8 @@ bool TapAdView(std::string_view adUnitId) {
 }
 
 void SetReachability(Reachability reachability) {
-    sdk_detail::RecordCall("device", "SetReachability", std::string("reachability=") + ToString(reachability));
+    sdk_detail::RecordCall("device", "SetReachability",
+                           std::string("reachability=") + ToString(reachability));
     S().scenario.device.reachability = reachability;
 }
 
@@ -326,7 +330,7 @@ bool LoadRemoteValues(const std::string& path, std::string& error) {
         } else if (v.is_string()) {
             value = RemoteValue(v.get<std::string>());
         } else if (v.is_array() || v.is_object()) {
-            value = RemoteValue(v.dump());   // the service serves structured values as their JSON text
+            value = RemoteValue(v.dump());  // the service serves structured values as their JSON text
         } else {
             error = path + ": " + it.key() + ": null is not a value (leave the key out instead)";
             return false;
@@ -334,7 +338,8 @@ bool LoadRemoteValues(const std::string& path, std::string& error) {
         server.values.emplace_back(it.key(), std::move(value));
     }
     S().server = std::move(server);
-    Log("Remote configuration values loaded from " + path + " (" + std::to_string(S().server.values.size()) + " keys)");
+    Log("Remote configuration values loaded from " + path + " (" + std::to_string(S().server.values.size()) +
+        " keys)");
     return true;
 }
 

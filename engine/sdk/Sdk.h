@@ -29,12 +29,12 @@ enum class SdkCallKind : std::uint8_t { Call, Callback };
 // One call into an SDK, or one callback or event it delivered. `detail` never holds a secret.
 struct SdkCall {
     SdkCallKind kind = SdkCallKind::Call;
-    std::string sdk;      // "mediation", "second_network", "consent", "analytics", "remote_config",
-                          // "attribution", "notifications", "update", "review", "store", "connectivity"
-    std::string name;     // the operation or callback ("LoadInterstitial", "OnAdLoadedEvent")
-    std::string detail;   // its arguments as "key=value" pairs
+    std::string sdk;     // "mediation", "second_network", "consent", "analytics", "remote_config",
+                         // "attribution", "notifications", "update", "review", "store", "connectivity"
+    std::string name;    // the operation or callback ("LoadInterstitial", "OnAdLoadedEvent")
+    std::string detail;  // its arguments as "key=value" pairs
     int frame = 0;
-    double time = 0.0;    // unscaled seconds
+    double time = 0.0;  // unscaled seconds
 };
 
 using EventValue = std::variant<std::monostate, bool, std::int64_t, double, std::string>;
@@ -45,7 +45,7 @@ struct EventField {
 
 // An analytics, attribution, ad or scene event, as the event file has it.
 struct SdkEvent {
-    std::string kind;     // "analytics", "attribution", "ad", "scene"
+    std::string kind;  // "analytics", "attribution", "ad", "scene"
     std::string name;
     std::vector<EventField> fields;
     int frame = 0;

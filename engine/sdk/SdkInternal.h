@@ -32,7 +32,7 @@ void Emit(std::string kind, std::string name, std::vector<EventField> fields, bo
 void Deliver(double latency, std::function<void()> fn);
 
 bool Online();
-double Now();   // unscaled seconds
+double Now();  // unscaled seconds
 // Pixels per density-independent unit.
 float Density();
 
@@ -43,11 +43,12 @@ std::string Num(double v);
 // The remote-configuration server (survives only until Sdk::Reset).
 struct ServerValues {
     std::vector<std::pair<std::string, RemoteValue>> values;
-    std::string source;   // the file they came from, for reports
+    std::string source;  // the file they came from, for reports
 };
 ServerValues& Server();
 // Reports once per key and type that a value does not read as `typeName`.
-void ReportRemoteMismatch(const std::string& key, const char* typeName, const RemoteValue& value, bool isDefault);
+void ReportRemoteMismatch(const std::string& key, const char* typeName, const RemoteValue& value,
+                          bool isDefault);
 
 // Factories and the sim-only hooks behind the access points.
 std::unique_ptr<IAdMediation> MakeAdMediation();

@@ -35,7 +35,8 @@ bool ParseJsonText(const std::string& text, const std::string& source, Json& out
         if (auto at = what.find("parse error"); at != std::string::npos) {
             if (auto colon = what.find(": ", at); colon != std::string::npos) reason = what.substr(colon + 2);
         }
-        error = source + ":" + std::to_string(line) + ":" + std::to_string(column) + ": malformed JSON: " + reason;
+        error = source + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                ": malformed JSON: " + reason;
         return false;
     }
 }

@@ -15,7 +15,7 @@ public:
     bool IsDone() const { return done_; }
     E Error() const { return error_; }
     const T& Result() const { return result_; }
-    mutable Event<> Completed;   // raised once, when the answer arrives
+    mutable Event<> Completed;  // raised once, when the answer arrives
 
     // SDK side. Completing twice keeps the first answer.
     void Complete(T result, E error) {

@@ -58,7 +58,8 @@ public:
                 double max = std::numeric_limits<double>::max()) {
         auto it = obj.find(key);
         if (it == obj.end()) return ok();
-        if (!it->is_number()) return Fail(Join(path, key), std::string("expected a number, found ") + it->type_name());
+        if (!it->is_number())
+            return Fail(Join(path, key), std::string("expected a number, found ") + it->type_name());
         const double v = it->get<double>();
         if (!std::isfinite(v) || v < min || v > max) {
             return Fail(Join(path, key), "must be between " + Text(min) + " and " + Text(max));
@@ -66,7 +67,8 @@ public:
         out = v;
         return true;
     }
-    bool Number(const Json& obj, const char* key, const std::string& path, float& out, double min, double max) {
+    bool Number(const Json& obj, const char* key, const std::string& path, float& out, double min,
+                double max) {
         double v = out;
         if (!Number(obj, key, path, v, min, max)) return false;
         out = static_cast<float>(v);
@@ -80,7 +82,9 @@ public:
             return Fail(Join(path, key), std::string("expected an integer, found ") + it->type_name());
         }
         const auto v = it->get<long long>();
-        if (v < min || v > max) return Fail(Join(path, key), "must be between " + std::to_string(min) + " and " + std::to_string(max));
+        if (v < min || v > max)
+            return Fail(Join(path, key),
+                        "must be between " + std::to_string(min) + " and " + std::to_string(max));
         out = static_cast<int>(v);
         return true;
     }
@@ -88,7 +92,8 @@ public:
     bool Bool(const Json& obj, const char* key, const std::string& path, bool& out) {
         auto it = obj.find(key);
         if (it == obj.end()) return ok();
-        if (!it->is_boolean()) return Fail(Join(path, key), std::string("expected true or false, found ") + it->type_name());
+        if (!it->is_boolean())
+            return Fail(Join(path, key), std::string("expected true or false, found ") + it->type_name());
         out = it->get<bool>();
         return true;
     }
@@ -96,7 +101,8 @@ public:
     bool String(const Json& obj, const char* key, const std::string& path, std::string& out) {
         auto it = obj.find(key);
         if (it == obj.end()) return ok();
-        if (!it->is_string()) return Fail(Join(path, key), std::string("expected a text, found ") + it->type_name());
+        if (!it->is_string())
+            return Fail(Join(path, key), std::string("expected a text, found ") + it->type_name());
         out = it->get<std::string>();
         return true;
     }
@@ -149,7 +155,8 @@ public:
         if (it == obj.end()) return ok();
         if (it->is_string()) {
             AdErrorCode code{};
-            if (!Parse(it->get<std::string>(), code)) return Fail(Join(path, key), "unknown error code " + it->dump());
+            if (!Parse(it->get<std::string>(), code))
+                return Fail(Join(path, key), "unknown error code " + it->dump());
             out = static_cast<int>(code);
             return true;
         }
@@ -189,7 +196,8 @@ private:
 
 bool ReadLoad(Reader& r, const Json& j, const std::string& path, AdLoadOutcome& o) {
     return r.Object(j, path,
-                    {"fill", "latency", "network", "revenue", "label", "creativeId", "clickAfter", "error", "message"}) &&
+                    {"fill", "latency", "network", "revenue", "label", "creativeId", "clickAfter", "error",
+                     "message"}) &&
            r.Bool(j, "fill", path, o.fill) && r.Latency(j, "latency", path, o.latency) &&
            r.String(j, "network", path, o.network) && r.Number(j, "revenue", path, o.revenue, 0.0, 1000.0) &&
            r.String(j, "label", path, o.label) && r.String(j, "creativeId", path, o.creativeId) &&
@@ -230,12 +238,14 @@ bool CheckUnitCodes(Reader& r, const AdUnitScript& u, const std::string& path) {
     auto valid = [](int c) { return c >= 0 && c <= static_cast<int>(AdErrorCode::NotInitialized); };
     for (std::size_t i = 0; i < u.loads.size(); ++i) {
         if (!u.loads[i].fill && !valid(u.loads[i].errorCode)) {
-            return r.Fail(path + ".loads[" + std::to_string(i) + "].error", "not an error code of the mediation SDK");
+            return r.Fail(path + ".loads[" + std::to_string(i) + "].error",
+                          "not an error code of the mediation SDK");
         }
     }
     for (std::size_t i = 0; i < u.shows.size(); ++i) {
         if (u.shows[i].result == ShowResult::Failed && !valid(u.shows[i].errorCode)) {
-            return r.Fail(path + ".shows[" + std::to_string(i) + "].error", "not an error code of the mediation SDK");
+            return r.Fail(path + ".shows[" + std::to_string(i) + "].error",
+                          "not an error code of the mediation SDK");
         }
     }
     return true;
@@ -258,12 +268,14 @@ bool ReadUnit(Reader& r, const Json& j, const std::string& path, const std::stri
     if (!r.Enum(j, "sdk", path, u.sdk)) return false;
     const bool mediationOnly = u.format == AdFormat::Interstitial || u.format == AdFormat::Rewarded;
     if (mediationOnly && u.sdk != AdNetworkSdk::Mediation) {
-        return r.Fail(Reader::Join(path, "sdk"), std::string(ToString(u.format)) + " units belong to the mediation SDK");
+        return r.Fail(Reader::Join(path, "sdk"),
+                      std::string(ToString(u.format)) + " units belong to the mediation SDK");
     }
     if (u.format == AdFormat::AppOpen && u.sdk != AdNetworkSdk::SecondNetwork) {
         return r.Fail(Reader::Join(path, "sdk"), "app_open units belong to the second network");
     }
-    if (!ReadList(r, j, "loads", path, u.loads, ReadLoad) || !ReadList(r, j, "shows", path, u.shows, ReadShow)) {
+    if (!ReadList(r, j, "loads", path, u.loads, ReadLoad) ||
+        !ReadList(r, j, "shows", path, u.shows, ReadShow)) {
         return false;
     }
     if (!CheckUnitCodes(r, u, path)) return false;
@@ -273,7 +285,8 @@ bool ReadUnit(Reader& r, const Json& j, const std::string& path, const std::stri
 
 bool ReadAds(Reader& r, const Json& j, AdsScenario& ads) {
     const std::string path = "ads";
-    if (!r.Object(j, path, {"initLatency", "secondInitLatency", "appOpenExpirySeconds", "defaults", "units"}) ||
+    if (!r.Object(j, path,
+                  {"initLatency", "secondInitLatency", "appOpenExpirySeconds", "defaults", "units"}) ||
         !r.Latency(j, "initLatency", path, ads.initLatency) ||
         !r.Latency(j, "secondInitLatency", path, ads.secondInitLatency) ||
         !r.Number(j, "appOpenExpirySeconds", path, ads.appOpenExpirySeconds)) {
@@ -288,12 +301,15 @@ bool ReadAds(Reader& r, const Json& j, AdsScenario& ads) {
             const std::string fp = dp + "." + it.key();
             AdFormatDefaults& fd = ads.Defaults(f);
             if (!r.Object(it.value(), fp, {"load", "show"})) return false;
-            if (auto l = it->find("load"); l != it->end() && !ReadLoad(r, *l, fp + ".load", fd.load)) return false;
-            if (auto s = it->find("show"); s != it->end() && !ReadShow(r, *s, fp + ".show", fd.show)) return false;
+            if (auto l = it->find("load"); l != it->end() && !ReadLoad(r, *l, fp + ".load", fd.load))
+                return false;
+            if (auto s = it->find("show"); s != it->end() && !ReadShow(r, *s, fp + ".show", fd.show))
+                return false;
         }
     }
     if (auto u = j.find("units"); u != j.end()) {
-        if (!u->is_object()) return r.Fail("ads.units", std::string("expected an object, found ") + u->type_name());
+        if (!u->is_object())
+            return r.Fail("ads.units", std::string("expected an object, found ") + u->type_name());
         for (auto it = u->begin(); it != u->end(); ++it) {
             if (it.key().empty()) return r.Fail("ads.units", "an ad unit id is empty");
             if (!ReadUnit(r, it.value(), "ads.units[\"" + it.key() + "\"]", it.key(), ads)) return false;
@@ -304,11 +320,13 @@ bool ReadAds(Reader& r, const Json& j, AdsScenario& ads) {
 
 bool ReadConsent(Reader& r, const Json& j, ConsentScenario& c) {
     const std::string p = "consent";
-    return r.Object(j, p, {"updateLatency", "updateError", "formRequired", "formLatency", "choice", "formError"}) &&
+    return r.Object(j, p,
+                    {"updateLatency", "updateError", "formRequired", "formLatency", "choice", "formError"}) &&
            r.Latency(j, "updateLatency", p, c.updateLatency) &&
            r.OptionalError(j, "updateError", p, c.updateErrorCode, c.updateErrorMessage) &&
            r.Bool(j, "formRequired", p, c.formRequired) && r.Latency(j, "formLatency", p, c.formLatency) &&
-           r.Enum(j, "choice", p, c.choice) && r.OptionalError(j, "formError", p, c.formErrorCode, c.formErrorMessage);
+           r.Enum(j, "choice", p, c.choice) &&
+           r.OptionalError(j, "formError", p, c.formErrorCode, c.formErrorMessage);
 }
 
 bool ReadRemote(Reader& r, const Json& j, RemoteConfigScenario& c) {
@@ -316,9 +334,11 @@ bool ReadRemote(Reader& r, const Json& j, RemoteConfigScenario& c) {
     return r.Object(j, p,
                     {"defaultsLatency", "dependencies", "dependencyLatency", "fetchSucceeds", "fetchError",
                      "fetchLatency"}) &&
-           r.Latency(j, "defaultsLatency", p, c.defaultsLatency) && r.Enum(j, "dependencies", p, c.dependencies) &&
-           r.Latency(j, "dependencyLatency", p, c.dependencyLatency) && r.Bool(j, "fetchSucceeds", p, c.fetchSucceeds) &&
-           r.String(j, "fetchError", p, c.fetchError) && r.Latency(j, "fetchLatency", p, c.fetchLatency);
+           r.Latency(j, "defaultsLatency", p, c.defaultsLatency) &&
+           r.Enum(j, "dependencies", p, c.dependencies) &&
+           r.Latency(j, "dependencyLatency", p, c.dependencyLatency) &&
+           r.Bool(j, "fetchSucceeds", p, c.fetchSucceeds) && r.String(j, "fetchError", p, c.fetchError) &&
+           r.Latency(j, "fetchLatency", p, c.fetchLatency);
 }
 
 bool ReadNotifications(Reader& r, const Json& j, NotificationScenario& n) {
@@ -336,8 +356,8 @@ bool ReadNotifications(Reader& r, const Json& j, NotificationScenario& n) {
 bool ReadUpdate(Reader& r, const Json& j, UpdateScenario& u) {
     const std::string p = "update";
     return r.Object(j, p,
-                    {"availability", "priority", "availableVersionCode", "infoLatency", "infoError", "outcome",
-                     "updateLatency"}) &&
+                    {"availability", "priority", "availableVersionCode", "infoLatency", "infoError",
+                     "outcome", "updateLatency"}) &&
            r.Enum(j, "availability", p, u.availability) && r.Int(j, "priority", p, u.priority, 0, 5) &&
            r.Int(j, "availableVersionCode", p, u.availableVersionCode, 0, 2'000'000'000) &&
            r.Latency(j, "infoLatency", p, u.infoLatency) && r.Enum(j, "infoError", p, u.infoError) &&
@@ -347,7 +367,8 @@ bool ReadUpdate(Reader& r, const Json& j, UpdateScenario& u) {
 bool ReadReview(Reader& r, const Json& j, ReviewScenario& v) {
     const std::string p = "review";
     return r.Object(j, p, {"requestLatency", "requestError", "launchLatency", "launchError"}) &&
-           r.Latency(j, "requestLatency", p, v.requestLatency) && r.Enum(j, "requestError", p, v.requestError) &&
+           r.Latency(j, "requestLatency", p, v.requestLatency) &&
+           r.Enum(j, "requestError", p, v.requestError) &&
            r.Latency(j, "launchLatency", p, v.launchLatency) && r.Enum(j, "launchError", p, v.launchError);
 }
 
@@ -361,9 +382,11 @@ bool ReadDevice(Reader& r, const Json& j, DeviceScenario& d) {
     if (!r.Object(j, p,
                   {"reachability", "changes", "screenWidth", "screenHeight", "dpi", "applicationIdentifier",
                    "storeReturnAfter"}) ||
-        !r.Enum(j, "reachability", p, d.reachability) || !ReadList(r, j, "changes", p, d.changes, ReadChange) ||
+        !r.Enum(j, "reachability", p, d.reachability) ||
+        !ReadList(r, j, "changes", p, d.changes, ReadChange) ||
         !r.Int(j, "screenWidth", p, d.screenWidth, 1, 100'000) ||
-        !r.Int(j, "screenHeight", p, d.screenHeight, 1, 100'000) || !r.Number(j, "dpi", p, d.dpi, 1.0, 10'000.0) ||
+        !r.Int(j, "screenHeight", p, d.screenHeight, 1, 100'000) ||
+        !r.Number(j, "dpi", p, d.dpi, 1.0, 10'000.0) ||
         !r.String(j, "applicationIdentifier", p, d.applicationIdentifier) ||
         !r.Latency(j, "storeReturnAfter", p, d.storeReturnAfter)) {
         return false;
@@ -427,15 +450,15 @@ Json ErrorJson(const std::optional<int>& code, const std::string& message) {
 
 }  // namespace
 
-bool ParseSdkScenario(const std::string& text, const std::string& source, const SdkScenario& base, SdkScenario& out,
-                      std::string& error) {
+bool ParseSdkScenario(const std::string& text, const std::string& source, const SdkScenario& base,
+                      SdkScenario& out, std::string& error) {
     Json j;
     if (!sdk_detail::ParseJsonText(text, source, j, error)) return false;
     Reader r(source);
     SdkScenario s = base;
-    bool ok = r.Object(j, "",
-                       {"ads", "consent", "remoteConfig", "attribution", "notifications", "update", "review",
-                        "device"});
+    bool ok = r.Object(
+        j, "",
+        {"ads", "consent", "remoteConfig", "attribution", "notifications", "update", "review", "device"});
     if (ok && j.contains("ads")) ok = ReadAds(r, j["ads"], s.ads);
     if (ok && j.contains("consent")) ok = ReadConsent(r, j["consent"], s.consent);
     if (ok && j.contains("remoteConfig")) ok = ReadRemote(r, j["remoteConfig"], s.remoteConfig);
@@ -520,7 +543,8 @@ std::string SdkScenarioToJson(const SdkScenario& s) {
     Json& d = j["device"];
     d["reachability"] = ToString(s.device.reachability);
     d["changes"] = Json::array();
-    for (const auto& ch : s.device.changes) d["changes"].push_back({{"at", ch.at}, {"reachability", ToString(ch.reachability)}});
+    for (const auto& ch : s.device.changes)
+        d["changes"].push_back({{"at", ch.at}, {"reachability", ToString(ch.reachability)}});
     d["screenWidth"] = s.device.screenWidth;
     d["screenHeight"] = s.device.screenHeight;
     d["dpi"] = s.device.dpi;

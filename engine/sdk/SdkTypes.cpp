@@ -28,31 +28,21 @@ bool FromName(const std::array<const char*, N>& names, std::string_view s, E& ou
 constexpr std::array<const char*, 5> kFormats{"interstitial", "rewarded", "banner", "mrec", "app_open"};
 constexpr std::array<const char*, 5> kLabels{"INTER", "REWARDED", "BANNER", "MREC", "APPOPEN"};
 constexpr std::array<const char*, 2> kSdks{"mediation", "second_network"};
-constexpr std::array<const char*, 9> kPositions{"TopLeft",     "TopCenter",  "TopRight",     "Centered",   "CenterLeft",
-                                                "CenterRight", "BottomLeft", "BottomCenter", "BottomRight"};
-constexpr std::array<const char*, 11> kAdErrors{"Unspecified",
-                                                "NoFill",
-                                                "AdLoadFailed",
-                                                "AdDisplayFailed",
-                                                "NetworkError",
-                                                "NetworkTimeout",
-                                                "NoNetwork",
-                                                "FullscreenAdAlreadyShowing",
-                                                "FullscreenAdNotReady",
-                                                "InvalidAdUnit",
-                                                "NotInitialized"};
+constexpr std::array<const char*, 9> kPositions{"TopLeft",    "TopCenter",    "TopRight",
+                                                "Centered",   "CenterLeft",   "CenterRight",
+                                                "BottomLeft", "BottomCenter", "BottomRight"};
+constexpr std::array<const char*, 11> kAdErrors{
+    "Unspecified",          "NoFill",         "AdLoadFailed",  "AdDisplayFailed",
+    "NetworkError",         "NetworkTimeout", "NoNetwork",     "FullscreenAdAlreadyShowing",
+    "FullscreenAdNotReady", "InvalidAdUnit",  "NotInitialized"};
 constexpr std::array<const char*, 3> kReach{"NotReachable", "ReachableViaCarrierDataNetwork",
                                             "ReachableViaLocalAreaNetwork"};
 constexpr std::array<const char*, 4> kConsentStatus{"Unknown", "NotRequired", "Required", "Obtained"};
 constexpr std::array<const char*, 3> kChoices{"Accept", "Decline", "Dismiss"};
-constexpr std::array<const char*, 8> kDeps{"Available",
-                                           "UnavailableDisabled",
-                                           "UnavailableInvalid",
-                                           "UnavailableMissing",
-                                           "UnavailablePermission",
-                                           "UnavailableUpdateRequired",
-                                           "UnavailableUpdating",
-                                           "UnavailableOther"};
+constexpr std::array<const char*, 8> kDeps{
+    "Available",           "UnavailableDisabled",   "UnavailableInvalid",
+    "UnavailableMissing",  "UnavailablePermission", "UnavailableUpdateRequired",
+    "UnavailableUpdating", "UnavailableOther"};
 constexpr std::array<const char*, 4> kPermission{"NotRequested", "RequestPending", "Allowed", "Denied"};
 constexpr std::array<const char*, 4> kAvailability{"Unknown", "UpdateNotAvailable", "UpdateAvailable",
                                                    "DeveloperTriggeredUpdateInProgress"};
@@ -73,8 +63,11 @@ constexpr std::array<const char*, 13> kUpdateErrors{"NoError",
                                                     "ErrorUpdateFailed",
                                                     "ErrorPlayStoreNotFound",
                                                     "ErrorAppNotOwned"};
-constexpr std::array<const char*, 6> kReviewErrors{"NoError",           "ErrorUnknown", "ErrorApiNotAvailable",
-                                                   "ErrorInvalidRequest", "ErrorPlayStoreNotFound",
+constexpr std::array<const char*, 6> kReviewErrors{"NoError",
+                                                   "ErrorUnknown",
+                                                   "ErrorApiNotAvailable",
+                                                   "ErrorInvalidRequest",
+                                                   "ErrorPlayStoreNotFound",
                                                    "ErrorInternalError"};
 constexpr std::array<const char*, 2> kShowResults{"displayed", "failed"};
 constexpr std::array<const char*, 3> kRewardTimings{"none", "before", "after"};

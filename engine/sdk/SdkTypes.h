@@ -47,13 +47,17 @@ constexpr int kInternalError = 0;
 constexpr int kInvalidRequest = 1;
 constexpr int kNetworkError = 2;
 constexpr int kNoFill = 3;
-constexpr int kAdAlreadyUsed = 4;   // show of an ad that was shown or destroyed
-constexpr int kAdNotReady = 5;      // show of an expired ad
+constexpr int kAdAlreadyUsed = 4;  // show of an ad that was shown or destroyed
+constexpr int kAdNotReady = 5;     // show of an expired ad
 constexpr int kAppIdMissing = 8;
 constexpr int kInvalidAdUnit = 9;
 }  // namespace SecondNetworkError
 
-enum class Reachability : std::uint8_t { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+enum class Reachability : std::uint8_t {
+    NotReachable,
+    ReachableViaCarrierDataNetwork,
+    ReachableViaLocalAreaNetwork
+};
 
 enum class ConsentStatus : std::uint8_t { Unknown, NotRequired, Required, Obtained };
 // What the player does with the consent form.
@@ -72,9 +76,23 @@ enum class DependencyStatus : std::uint8_t {
 
 enum class PermissionStatus : std::uint8_t { NotRequested, RequestPending, Allowed, Denied };
 
-enum class UpdateAvailability : std::uint8_t { Unknown, UpdateNotAvailable, UpdateAvailable, DeveloperTriggeredUpdateInProgress };
+enum class UpdateAvailability : std::uint8_t {
+    Unknown,
+    UpdateNotAvailable,
+    UpdateAvailable,
+    DeveloperTriggeredUpdateInProgress
+};
 enum class AppUpdateType : std::uint8_t { Flexible, Immediate };
-enum class AppUpdateStatus : std::uint8_t { Unknown, Pending, Downloading, Downloaded, Installing, Installed, Failed, Canceled };
+enum class AppUpdateStatus : std::uint8_t {
+    Unknown,
+    Pending,
+    Downloading,
+    Downloaded,
+    Installing,
+    Installed,
+    Failed,
+    Canceled
+};
 // How a started update ends in the simulation.
 enum class UpdateOutcome : std::uint8_t { Completed, Canceled, Failed };
 enum class AppUpdateErrorCode : std::int32_t {

@@ -24,7 +24,8 @@ ResponseInfo MakeResponse(const std::string& unit, const AdLoadOutcome& o) {
     ResponseInfo r;
     r.responseId = "sim-response-" + std::to_string(++ResponseCounter());
     std::string id;
-    for (char c : o.network) id += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c)) : '_';
+    for (char c : o.network)
+        id += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c)) : '_';
     r.loadedAdapterResponseInfo = {o.network, "sim-source-" + id, o.network + " (default)", unit};
     return r;
 }
@@ -38,7 +39,8 @@ AdValue MakeValue(double revenue) {
 void Report(const char* name, AdFormat format, const std::string& unit, const ResponseInfo* response,
             const AdError* error, const AdValue* value = nullptr) {
     std::string detail = std::string("format=") + ToString(format) + " unit=" + unit;
-    std::vector<EventField> fields{{"sdk", std::string(kSdk)}, {"format", std::string(ToString(format))}, {"ad_unit", unit}};
+    std::vector<EventField> fields{
+        {"sdk", std::string(kSdk)}, {"format", std::string(ToString(format))}, {"ad_unit", unit}};
     if (response && !response->loadedAdapterResponseInfo.adSourceName.empty()) {
         detail += " network=" + Quote(response->loadedAdapterResponseInfo.adSourceName);
         fields.push_back({"network", response->loadedAdapterResponseInfo.adSourceName});
@@ -58,18 +60,20 @@ void Report(const char* name, AdFormat format, const std::string& unit, const Re
 }
 
 // The unit's script when it is a declared unit of this SDK in one of `formats`; else logs and fills `error`.
-AdUnitScript* CheckUnit(std::string_view id, std::initializer_list<AdFormat> formats, const char* what, AdError& error) {
+AdUnitScript* CheckUnit(std::string_view id, std::initializer_list<AdFormat> formats, const char* what,
+                        AdError& error) {
     AdUnitScript* unit = Scenario().Unit(std::string(id));
     if (!unit) {
         error = {SecondNetworkError::kInvalidAdUnit, "Unknown ad unit " + Quote(id)};
-        LogError("Second ad network SDK: unknown ad unit " + Quote(id) + " (not declared in the SDK scenario)");
+        LogError("Second ad network SDK: unknown ad unit " + Quote(id) +
+                 " (not declared in the SDK scenario)");
         return nullptr;
     }
     const bool formatOk = std::find(formats.begin(), formats.end(), unit->format) != formats.end();
     if (unit->sdk != AdNetworkSdk::SecondNetwork || !formatOk) {
         error = {SecondNetworkError::kInvalidAdUnit, "Ad unit " + Quote(id) + " is not " + what};
-        LogError("Second ad network SDK: ad unit " + Quote(id) + " is a " + ToString(unit->format) + " unit of the " +
-                 ToString(unit->sdk) + " SDK, not " + what);
+        LogError("Second ad network SDK: ad unit " + Quote(id) + " is a " + ToString(unit->format) +
+                 " unit of the " + ToString(unit->sdk) + " SDK, not " + what);
         return nullptr;
     }
     return unit;
@@ -90,7 +94,8 @@ bool Decide(AdUnitScript* unit, AdLoadOutcome& outcome, AdError& error, double& 
     if (!unit) return false;
     if (!Online()) {
         error = {SecondNetworkError::kNetworkError, "Network error"};
-        latency = unit->loads.empty() ? Scenario().ads.Defaults(unit->format).load.latency : unit->loads.front().latency;
+        latency = unit->loads.empty() ? Scenario().ads.Defaults(unit->format).load.latency
+                                      : unit->loads.front().latency;
         return false;
     }
     outcome = TakeLoad(*unit);
@@ -105,7 +110,10 @@ bool Decide(AdUnitScript* unit, AdLoadOutcome& outcome, AdError& error, double& 
 class SimAppOpenAd final : public AppOpenAd, public std::enable_shared_from_this<SimAppOpenAd> {
 public:
     SimAppOpenAd(std::string unit, const AdLoadOutcome& o)
-        : unit_(std::move(unit)), response_(MakeResponse(unit_, o)), value_(MakeValue(o.revenue)), loadedAt_(Now()) {}
+        : unit_(std::move(unit)),
+          response_(MakeResponse(unit_, o)),
+          value_(MakeValue(o.revenue)),
+          loadedAt_(Now()) {}
 
     const std::string& adUnitId() const override { return unit_; }
     bool CanShowAd() const override {
@@ -142,7 +150,8 @@ public:
         if (script.latency < 0.0) return;
         const double shown = script.latency;
         Later(shown, [](SimAppOpenAd& ad) {
-            Report("AppOpenAd.OnAdFullScreenContentOpened", AdFormat::AppOpen, ad.unit_, &ad.response_, nullptr);
+            Report("AppOpenAd.OnAdFullScreenContentOpened", AdFormat::AppOpen, ad.unit_, &ad.response_,
+                   nullptr);
             ad.OnAdFullScreenContentOpened.Invoke();
             if (ad.destroyed_) return;
             Report("AppOpenAd.OnAdImpressionRecorded", AdFormat::AppOpen, ad.unit_, &ad.response_, nullptr);
@@ -160,7 +169,8 @@ public:
         }
         if (closes) {
             Later(shown + script.duration, [](SimAppOpenAd& ad) {
-                Report("AppOpenAd.OnAdFullScreenContentClosed", AdFormat::AppOpen, ad.unit_, &ad.response_, nullptr);
+                Report("AppOpenAd.OnAdFullScreenContentClosed", AdFormat::AppOpen, ad.unit_, &ad.response_,
+                       nullptr);
                 ad.OnAdFullScreenContentClosed.Invoke();
             });
         }
@@ -181,7 +191,8 @@ private:
         Deliver(latency, [weak, error] {
             auto ad = weak.lock();
             if (!ad) return;
-            Report("AppOpenAd.OnAdFullScreenContentFailed", AdFormat::AppOpen, ad->unit_, &ad->response_, &error);
+            Report("AppOpenAd.OnAdFullScreenContentFailed", AdFormat::AppOpen, ad->unit_, &ad->response_,
+                   &error);
             ad->OnAdFullScreenContentFailed.Invoke(error);
         });
     }
@@ -224,7 +235,8 @@ public:
         AdError error;
         AdLoadOutcome outcome;
         double latency = 0.0;
-        AdUnitScript* unit = CheckUnit(unit_, {AdFormat::Banner, AdFormat::MRec}, "a banner or MREC unit", error);
+        AdUnitScript* unit =
+            CheckUnit(unit_, {AdFormat::Banner, AdFormat::MRec}, "a banner or MREC unit", error);
         const bool fill = Decide(unit, outcome, error, latency);
         const std::uint64_t token = ++token_;
         std::weak_ptr<SimBannerView> weak = weak_from_this();
@@ -253,7 +265,7 @@ public:
         if (destroyed_) return;
         visible_ = true;
         if (!loaded_ || impressed_) return;
-        impressed_ = true;   // seen in the next frame
+        impressed_ = true;  // seen in the next frame
         const std::uint64_t token = token_;
         std::weak_ptr<SimBannerView> weak = weak_from_this();
         Deliver(0.0, [weak, token] {
@@ -308,7 +320,7 @@ private:
     std::string unit_;
     AdSize size_;
     AdPosition position_;
-    bool visible_ = true;   // a new view shows itself once it has an ad, until hidden
+    bool visible_ = true;  // a new view shows itself once it has an ad, until hidden
     bool loaded_ = false;
     bool impressed_ = false;
     bool destroyed_ = false;
@@ -352,10 +364,12 @@ public:
         });
     }
 
-    std::shared_ptr<BannerView> CreateBannerView(std::string_view id, AdSize size, AdPosition position) override {
+    std::shared_ptr<BannerView> CreateBannerView(std::string_view id, AdSize size,
+                                                 AdPosition position) override {
         RecordCall(kSdk, "CreateBannerView",
-                   "unit=" + std::string(id) + " size=" + (size.adaptive ? "adaptive" : std::to_string(size.width) + "x" +
-                                                                                      std::to_string(size.height)));
+                   "unit=" + std::string(id) + " size=" +
+                       (size.adaptive ? "adaptive"
+                                      : std::to_string(size.width) + "x" + std::to_string(size.height)));
         auto view = std::make_shared<SimBannerView>(std::string(id), size, position);
         views_.erase(std::remove_if(views_.begin(), views_.end(), [](const auto& w) { return w.expired(); }),
                      views_.end());

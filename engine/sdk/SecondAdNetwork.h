@@ -16,13 +16,13 @@ namespace vl {
 
 struct AdValue {
     enum class Precision : std::uint8_t { Unknown, Estimated, PublisherProvided, Precise };
-    std::int64_t valueMicros = 0;   // millionths of the currency unit
+    std::int64_t valueMicros = 0;  // millionths of the currency unit
     std::string currencyCode = "USD";
     Precision precision = Precision::Precise;
 };
 
 struct AdapterResponseInfo {
-    std::string adSourceName;        // the network that served the ad
+    std::string adSourceName;  // the network that served the ad
     std::string adSourceId;
     std::string adSourceInstanceName;
     std::string adSourceInstanceId;
@@ -34,13 +34,13 @@ struct ResponseInfo {
 };
 
 struct AdError {
-    int code = 0;                    // SecondNetworkError
+    int code = 0;  // SecondNetworkError
     std::string message;
     std::string domain = "sim.secondnetwork";
 };
 
 struct AdRequest {
-    std::map<std::string, std::string> extras;   // e.g. "collapsible" -> "bottom"
+    std::map<std::string, std::string> extras;  // e.g. "collapsible" -> "bottom"
 };
 
 // Sizes in density-independent units (pixels = units x dpi / 160).
@@ -106,8 +106,10 @@ public:
     virtual void Initialize(std::function<void()> onInitialized) = 0;
     virtual bool IsInitialized() const = 0;
     // The callback runs once, with the ad or with the error.
-    virtual void LoadAppOpenAd(std::string_view adUnitId, const AdRequest& request, LoadCallback callback) = 0;
-    virtual std::shared_ptr<BannerView> CreateBannerView(std::string_view adUnitId, AdSize size, AdPosition position) = 0;
+    virtual void LoadAppOpenAd(std::string_view adUnitId, const AdRequest& request,
+                               LoadCallback callback) = 0;
+    virtual std::shared_ptr<BannerView> CreateBannerView(std::string_view adUnitId, AdSize size,
+                                                         AdPosition position) = 0;
 };
 
 }  // namespace vl

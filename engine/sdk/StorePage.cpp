@@ -15,7 +15,7 @@ public:
         RecordCall(kSdk, "OpenURL", "url=" + Quote(url));
         opened_.emplace_back(url);
         const double back = Scenario().device.storeReturnAfter;
-        if (back == 0.0) return;   // the page opens over the app
+        if (back == 0.0) return;  // the page opens over the app
         Deliver(0.0, [] {
             RecordCallback(kSdk, "AppPaused");
             Application::SetPaused(true);
@@ -25,7 +25,9 @@ public:
             Application::SetPaused(false);
         });
     }
-    const std::string& ApplicationIdentifier() const override { return Scenario().device.applicationIdentifier; }
+    const std::string& ApplicationIdentifier() const override {
+        return Scenario().device.applicationIdentifier;
+    }
     const std::vector<std::string>& OpenedUrls() const override { return opened_; }
 
 private:

@@ -39,27 +39,36 @@ protected:
     }
 
     void Watch(FullscreenAdEvents& e, const std::string& p) {
-        Keep(e.OnAdLoadedEvent.Subscribe([this, p](const std::string&, const AdInfo&) { Saw(p + ".loaded"); }));
+        Keep(e.OnAdLoadedEvent.Subscribe(
+            [this, p](const std::string&, const AdInfo&) { Saw(p + ".loaded"); }));
         Keep(e.OnAdLoadFailedEvent.Subscribe([this, p](const std::string&, const AdErrorInfo& err) {
             Saw(p + ".loadFailed:" + ToString(err.code));
         }));
-        Keep(e.OnAdDisplayedEvent.Subscribe([this, p](const std::string&, const AdInfo&) { Saw(p + ".displayed"); }));
-        Keep(e.OnAdDisplayFailedEvent.Subscribe([this, p](const std::string&, const AdErrorInfo& err, const AdInfo&) {
-            Saw(p + ".displayFailed:" + ToString(err.code));
-        }));
-        Keep(e.OnAdClickedEvent.Subscribe([this, p](const std::string&, const AdInfo&) { Saw(p + ".clicked"); }));
-        Keep(e.OnAdHiddenEvent.Subscribe([this, p](const std::string&, const AdInfo&) { Saw(p + ".hidden"); }));
-        Keep(e.OnAdRevenuePaidEvent.Subscribe([this, p](const std::string&, const AdInfo&) { Saw(p + ".revenue"); }));
+        Keep(e.OnAdDisplayedEvent.Subscribe(
+            [this, p](const std::string&, const AdInfo&) { Saw(p + ".displayed"); }));
+        Keep(e.OnAdDisplayFailedEvent.Subscribe(
+            [this, p](const std::string&, const AdErrorInfo& err, const AdInfo&) {
+                Saw(p + ".displayFailed:" + ToString(err.code));
+            }));
+        Keep(e.OnAdClickedEvent.Subscribe(
+            [this, p](const std::string&, const AdInfo&) { Saw(p + ".clicked"); }));
+        Keep(e.OnAdHiddenEvent.Subscribe(
+            [this, p](const std::string&, const AdInfo&) { Saw(p + ".hidden"); }));
+        Keep(e.OnAdRevenuePaidEvent.Subscribe(
+            [this, p](const std::string&, const AdInfo&) { Saw(p + ".revenue"); }));
         Keep(e.OnAdReceivedRewardEvent.Subscribe(
             [this, p](const std::string&, const AdReward&, const AdInfo&) { Saw(p + ".reward"); }));
     }
     void Watch(AdViewEvents& e, const std::string& p) {
-        Keep(e.OnAdLoadedEvent.Subscribe([this, p](const std::string&, const AdInfo&) { Saw(p + ".loaded"); }));
+        Keep(e.OnAdLoadedEvent.Subscribe(
+            [this, p](const std::string&, const AdInfo&) { Saw(p + ".loaded"); }));
         Keep(e.OnAdLoadFailedEvent.Subscribe([this, p](const std::string&, const AdErrorInfo& err) {
             Saw(p + ".loadFailed:" + ToString(err.code));
         }));
-        Keep(e.OnAdClickedEvent.Subscribe([this, p](const std::string&, const AdInfo&) { Saw(p + ".clicked"); }));
-        Keep(e.OnAdRevenuePaidEvent.Subscribe([this, p](const std::string&, const AdInfo&) { Saw(p + ".revenue"); }));
+        Keep(e.OnAdClickedEvent.Subscribe(
+            [this, p](const std::string&, const AdInfo&) { Saw(p + ".clicked"); }));
+        Keep(e.OnAdRevenuePaidEvent.Subscribe(
+            [this, p](const std::string&, const AdInfo&) { Saw(p + ".revenue"); }));
     }
     void Keep(Connection c) { connections.push_back(std::move(c)); }
     std::vector<Connection> connections;
@@ -79,7 +88,7 @@ TEST_F(AdMediationTest, InitialisationAnswersOncePerCallInALaterFrame) {
     EXPECT_EQ(calls, 0);
     Run(0.2);
     EXPECT_EQ(calls, 1);
-    ads().InitializeSdk();   // the connectivity retry initialises again
+    ads().InitializeSdk();  // the connectivity retry initialises again
     Run(1.0);
     EXPECT_EQ(calls, 2);
 }
@@ -109,8 +118,8 @@ TEST_F(AdMediationTest, InterstitialRunsItsScriptOnceInOrder) {
     ads().ShowInterstitial(kInter, "GameWin");
     EXPECT_FALSE(ads().IsInterstitialReady(kInter)) << "a show uses the ad up";
     Run(10);
-    EXPECT_THAT(SeenNames(),
-                ElementsAre("inter.loaded", "inter.displayed", "inter.revenue", "inter.clicked", "inter.hidden"));
+    EXPECT_THAT(SeenNames(), ElementsAre("inter.loaded", "inter.displayed", "inter.revenue", "inter.clicked",
+                                         "inter.hidden"));
     EXPECT_EQ(FrameOf("inter.clicked") - FrameOf("inter.displayed"), 10);
     EXPECT_EQ(FrameOf("inter.hidden") - FrameOf("inter.displayed"), 30);
 
@@ -142,21 +151,34 @@ TEST_P(RewardTimingTest, RewardComesWhereTheScriptPutsIt) {
     Run(5.0);
     EXPECT_EQ(SeenNames(), GetParam().order) << GetParam().name;
     if (GetParam().rewardAfterDisplayFrames >= 0) {
-        EXPECT_EQ(FrameOf("reward.reward") - FrameOf("reward.displayed"), GetParam().rewardAfterDisplayFrames);
+        EXPECT_EQ(FrameOf("reward.reward") - FrameOf("reward.displayed"),
+                  GetParam().rewardAfterDisplayFrames);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Timings, RewardTimingTest,
     ::testing::Values(
-        RewardCase{"just before the close", RewardTiming::BeforeClose, 0.0,
-                   {"reward.loaded", "reward.displayed", "reward.revenue", "reward.reward", "reward.hidden"}, 20},
-        RewardCase{"half a second before", RewardTiming::BeforeClose, 0.5,
-                   {"reward.loaded", "reward.displayed", "reward.revenue", "reward.reward", "reward.hidden"}, 15},
-        RewardCase{"300 ms after the close", RewardTiming::AfterClose, 0.3,
-                   {"reward.loaded", "reward.displayed", "reward.revenue", "reward.hidden", "reward.reward"}, 23},
-        RewardCase{"never", RewardTiming::None, 0.0,
-                   {"reward.loaded", "reward.displayed", "reward.revenue", "reward.hidden"}, -1}),
+        RewardCase{"just before the close",
+                   RewardTiming::BeforeClose,
+                   0.0,
+                   {"reward.loaded", "reward.displayed", "reward.revenue", "reward.reward", "reward.hidden"},
+                   20},
+        RewardCase{"half a second before",
+                   RewardTiming::BeforeClose,
+                   0.5,
+                   {"reward.loaded", "reward.displayed", "reward.revenue", "reward.reward", "reward.hidden"},
+                   15},
+        RewardCase{"300 ms after the close",
+                   RewardTiming::AfterClose,
+                   0.3,
+                   {"reward.loaded", "reward.displayed", "reward.revenue", "reward.hidden", "reward.reward"},
+                   23},
+        RewardCase{"never",
+                   RewardTiming::None,
+                   0.0,
+                   {"reward.loaded", "reward.displayed", "reward.revenue", "reward.hidden"},
+                   -1}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& c : n) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
@@ -185,7 +207,7 @@ TEST_F(AdMediationTest, ANeverAnsweringLoadNeverAnswersAndHoldsTheUnit) {
     Sdk::Script().Unit(kInter)->loads.push_back(never);
     ads().LoadInterstitial(kInter);
     Run(120);
-    ads().LoadInterstitial(kInter);   // still loading: ignored, the queue's default is not taken
+    ads().LoadInterstitial(kInter);  // still loading: ignored, the queue's default is not taken
     Run(10);
     EXPECT_TRUE(seen.empty());
     EXPECT_FALSE(ads().IsInterstitialReady(kInter));
@@ -205,16 +227,17 @@ TEST_F(AdMediationTest, QueuedFailuresComeFirstThenTheFormatDefault) {
         ads().LoadInterstitial(kInter);
         Run(1.0);
     }
-    EXPECT_THAT(SeenNames(), ElementsAre("inter.loadFailed:NoFill", "inter.loadFailed:NetworkError", "inter.loaded"));
+    EXPECT_THAT(SeenNames(),
+                ElementsAre("inter.loadFailed:NoFill", "inter.loadFailed:NetworkError", "inter.loaded"));
 }
 
 TEST_F(AdMediationTest, LoadsThatCannotBeServedFailInALaterFrame) {
-    ads().LoadInterstitial(kInter);   // before initialisation
+    ads().LoadInterstitial(kInter);  // before initialisation
     EXPECT_TRUE(seen.empty());
     Step();
     Initialise();
     ads().LoadInterstitial("no-such-unit");
-    ads().LoadRewardedAd(kInter);     // an interstitial unit asked for a rewarded ad
+    ads().LoadRewardedAd(kInter);  // an interstitial unit asked for a rewarded ad
     Step();
     EXPECT_THAT(SeenNames(), ElementsAre("inter.loadFailed:NotInitialized", "inter.loadFailed:InvalidAdUnit",
                                          "reward.loadFailed:InvalidAdUnit"));
@@ -241,7 +264,7 @@ TEST_F(AdMediationTest, OfflineLoadsFailWithoutUsingTheScript) {
 
 TEST_F(AdMediationTest, ShowsThatCannotDisplayFailOnceInALaterFrame) {
     Initialise();
-    ads().ShowInterstitial(kInter, "Resume");   // nothing ready
+    ads().ShowInterstitial(kInter, "Resume");  // nothing ready
     EXPECT_TRUE(seen.empty());
     Step();
     EXPECT_THAT(SeenNames(), ElementsAre("inter.displayFailed:FullscreenAdNotReady"));
@@ -254,7 +277,7 @@ TEST_F(AdMediationTest, ShowsThatCannotDisplayFailOnceInALaterFrame) {
     Run(1.0);
     ads().ShowInterstitial(kInter, "a");
     Run(1.0);
-    ads().ShowRewardedAd(kReward, "b");   // the interstitial never closes
+    ads().ShowRewardedAd(kReward, "b");  // the interstitial never closes
     Run(60);
     EXPECT_EQ(Count("inter.hidden"), 0);
     EXPECT_EQ(Count("reward.displayFailed:FullscreenAdAlreadyShowing"), 1);
@@ -273,7 +296,7 @@ TEST_F(AdMediationTest, ScriptedDisplayFailureEndsTheShow) {
     Run(1.5);
     ads().ShowRewardedAd(kReward, "x");
     Run(1.0);
-    ads().ShowInterstitial(kInter, "y");   // the failed show no longer blocks
+    ads().ShowInterstitial(kInter, "y");  // the failed show no longer blocks
     Run(10);
     EXPECT_EQ(Count("reward.displayFailed:AdDisplayFailed"), 1);
     EXPECT_EQ(Count("reward.displayed"), 0);
@@ -315,7 +338,7 @@ TEST_F(AdMediationTest, AViewDestroyedOrRecreatedBeforeItsLoadHearsNothing) {
     ads().DestroyMRec(kMRec);
     ads().CreateBanner(kBanner, AdViewPosition::TopLeft);
     ads().LoadBanner(kBanner);
-    ads().CreateBanner(kBanner, AdViewPosition::BottomCenter);   // a fresh banner, not loaded
+    ads().CreateBanner(kBanner, AdViewPosition::BottomCenter);  // a fresh banner, not loaded
     Run(2.0);
     EXPECT_TRUE(seen.empty());
     EXPECT_EQ(ads().GetBannerLayout(kBanner).height, 0.f);

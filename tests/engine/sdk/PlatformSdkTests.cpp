@@ -45,34 +45,59 @@ TEST_P(ConsentFlow, UpdateThenFormAnswerOnceEachInOrder) {
     // The boot sequence: update, then the form if required, whatever the update said.
     Sdk::Consent().Update({}, [this](const FormError* e) {
         Saw(e ? "update:error" : "update:ok");
-        Sdk::Consent().LoadAndShowConsentFormIfRequired([this](const FormError* f) { Saw(f ? "form:error" : "form:done"); });
+        Sdk::Consent().LoadAndShowConsentFormIfRequired(
+            [this](const FormError* f) { Saw(f ? "form:error" : "form:done"); });
     });
     EXPECT_TRUE(seen.empty());
     Run(5.0);
     EXPECT_EQ(SeenNames(), c.order) << c.name;
-    EXPECT_GT(FrameOf(c.order.back()), FrameOf(c.order.front())) << "the form answers in a later frame than the update";
+    EXPECT_GT(FrameOf(c.order.back()), FrameOf(c.order.front()))
+        << "the form answers in a later frame than the update";
     EXPECT_EQ(Sdk::Consent().CanRequestAds(), c.canRequestAds) << c.name;
     EXPECT_EQ(Sdk::Consent().consentStatus(), c.status) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, ConsentFlow,
-    ::testing::Values(
-        ConsentCase{"not required", false, ConsentChoice::Accept, false, true, ConsentStatus::NotRequired,
-                    {"update:ok", "form:done"}},
-        ConsentCase{"accepted", true, ConsentChoice::Accept, false, true, ConsentStatus::Obtained,
-                    {"update:ok", "form:done"}},
-        ConsentCase{"declined", true, ConsentChoice::Decline, false, false, ConsentStatus::Obtained,
-                    {"update:ok", "form:done"}},
-        ConsentCase{"dismissed", true, ConsentChoice::Dismiss, false, false, ConsentStatus::Required,
-                    {"update:ok", "form:done"}},
-        ConsentCase{"update error", true, ConsentChoice::Accept, true, false, ConsentStatus::Unknown,
-                    {"update:error", "form:done"}}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n) ch = ch == ' ' ? '_' : ch;
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Answers, ConsentFlow,
+                         ::testing::Values(ConsentCase{"not required",
+                                                       false,
+                                                       ConsentChoice::Accept,
+                                                       false,
+                                                       true,
+                                                       ConsentStatus::NotRequired,
+                                                       {"update:ok", "form:done"}},
+                                           ConsentCase{"accepted",
+                                                       true,
+                                                       ConsentChoice::Accept,
+                                                       false,
+                                                       true,
+                                                       ConsentStatus::Obtained,
+                                                       {"update:ok", "form:done"}},
+                                           ConsentCase{"declined",
+                                                       true,
+                                                       ConsentChoice::Decline,
+                                                       false,
+                                                       false,
+                                                       ConsentStatus::Obtained,
+                                                       {"update:ok", "form:done"}},
+                                           ConsentCase{"dismissed",
+                                                       true,
+                                                       ConsentChoice::Dismiss,
+                                                       false,
+                                                       false,
+                                                       ConsentStatus::Required,
+                                                       {"update:ok", "form:done"}},
+                                           ConsentCase{"update error",
+                                                       true,
+                                                       ConsentChoice::Accept,
+                                                       true,
+                                                       false,
+                                                       ConsentStatus::Unknown,
+                                                       {"update:error", "form:done"}}),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& ch : n) ch = ch == ' ' ? '_' : ch;
+                             return n;
+                         });
 
 TEST_F(SdkTest, ConsentFormThatNeverClosesNeverAnswers) {
     Sdk::Script().consent.formRequired = true;
@@ -88,7 +113,8 @@ TEST_F(SdkTest, ConsentFormThatNeverClosesNeverAnswers) {
 // ---- analytics and the event file ----
 
 TEST_F(SdkTest, AnalyticsEventsGoToTheLogTheRecordAndTheEventFile) {
-    const auto path = std::filesystem::temp_directory_path() / ("vl_sdk_events_" + std::to_string(::getpid()) + ".jsonl");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("vl_sdk_events_" + std::to_string(::getpid()) + ".jsonl");
     std::string error;
     ASSERT_TRUE(OpenEventLog(path.string(), error)) << error;
     Sdk::Analytics().LogEvent("inters_show", {{"source", "GameWin"}, {"value", 0.25}, {"count", 3}});
@@ -106,8 +132,10 @@ TEST_F(SdkTest, AnalyticsEventsGoToTheLogTheRecordAndTheEventFile) {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     std::filesystem::remove(path);
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_THAT(lines[0], HasSubstr("\"kind\":\"analytics\",\"name\":\"inters_show\",\"params\":{\"source\":\"GameWin\","
-                                    "\"value\":0.25,\"count\":3}"));
+    EXPECT_THAT(
+        lines[0],
+        HasSubstr("\"kind\":\"analytics\",\"name\":\"inters_show\",\"params\":{\"source\":\"GameWin\","
+                  "\"value\":0.25,\"count\":3}"));
     EXPECT_THAT(lines[1], HasSubstr("\"name\":\"loading_start\",\"params\":{}"));
     EXPECT_THAT(lines[2], HasSubstr("\"kind\":\"scene\""));
 }
@@ -123,7 +151,8 @@ TEST_F(SdkTest, EventFileThatCannotBeOpenedIsAnError) {
 TEST_F(SdkTest, KeyFingerprintIsAShortSha256Prefix) {
     EXPECT_EQ(KeyFingerprint("abc"), "sha256:ba7816bf");
     EXPECT_EQ(KeyFingerprint(std::string(1000, 'a')), "sha256:41edece4");
-    EXPECT_EQ(KeyFingerprint("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"), "sha256:248d6a61");   // two tail blocks
+    EXPECT_EQ(KeyFingerprint("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+              "sha256:248d6a61");  // two tail blocks
     EXPECT_EQ(KeyFingerprint(std::string(64, 'a')), "sha256:ffe054fe");
     EXPECT_EQ(KeyFingerprint(""), "none");
 }
@@ -140,13 +169,14 @@ TEST_F(SdkTest, AttributionKeyComesFromTheEnvironmentElseThePlaceholder) {
 
 TEST_F(SdkTest, TheAttributionKeyIsNeverRecordedLoggedOrWritten) {
     const std::string key = "Zq8XsecretKey123456789";
-    const auto path = std::filesystem::temp_directory_path() / ("vl_sdk_secret_" + std::to_string(::getpid()) + ".jsonl");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("vl_sdk_secret_" + std::to_string(::getpid()) + ".jsonl");
     std::string error;
     ASSERT_TRUE(OpenEventLog(path.string(), error)) << error;
 
     IAttribution& a = Sdk::Attribution();
     a.InitSdk(key, "");
-    a.SendEvent("af_early", {});   // before the start: dropped
+    a.SendEvent("af_early", {});  // before the start: dropped
     a.StartSdk([this] { Saw("started"); });
     EXPECT_FALSE(a.IsInitialized());
     Run(1.0);
@@ -215,8 +245,8 @@ TEST_F(SdkTest, PermissionStaysPendingForFramesThenTheAnswerComes) {
 
 TEST_F(SdkTest, ChannelsRegisterAgainAsAnUpdateAndPostingNeedsPermissionAndAChannel) {
     INotifications& n = Sdk::Notifications();
-    Notification note{"Come back", "Your wings are waiting", "icon_notification_small", "icon_notification_large",
-                      DateTime::FromYmd(2030, 1, 1)};
+    Notification note{"Come back", "Your wings are waiting", "icon_notification_small",
+                      "icon_notification_large", DateTime::FromYmd(2030, 1, 1)};
     EXPECT_EQ(n.SendNotification(note, "general"), -1) << "no permission yet";
     n.RequestPermission();
     Run(1.0);
@@ -280,7 +310,8 @@ TEST_P(InAppUpdate, InfoThenUpdateEndAsScripted) {
     auto request = Sdk::Update().StartUpdate(info->Result(), {c.type, true});
     EXPECT_FALSE(request->IsDone());
     Run(0.6);
-    if (c.finalStatus != AppUpdateStatus::Failed || c.finalError != AppUpdateErrorCode::ErrorUpdateNotAllowed) {
+    if (c.finalStatus != AppUpdateStatus::Failed ||
+        c.finalError != AppUpdateErrorCode::ErrorUpdateNotAllowed) {
         EXPECT_FALSE(request->IsDone());
     }
     Run(0.5);
@@ -292,18 +323,21 @@ TEST_P(InAppUpdate, InfoThenUpdateEndAsScripted) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, InAppUpdate,
     ::testing::Values(
-        UpdateCase{"immediate", UpdateAvailability::UpdateAvailable, AppUpdateErrorCode::NoError, UpdateOutcome::Completed,
-                   AppUpdateType::Immediate, AppUpdateStatus::Installed, AppUpdateErrorCode::NoError},
-        UpdateCase{"flexible", UpdateAvailability::UpdateAvailable, AppUpdateErrorCode::NoError, UpdateOutcome::Completed,
-                   AppUpdateType::Flexible, AppUpdateStatus::Downloaded, AppUpdateErrorCode::NoError},
-        UpdateCase{"canceled", UpdateAvailability::UpdateAvailable, AppUpdateErrorCode::NoError, UpdateOutcome::Canceled,
-                   AppUpdateType::Immediate, AppUpdateStatus::Canceled, AppUpdateErrorCode::ErrorUserCanceled},
+        UpdateCase{"immediate", UpdateAvailability::UpdateAvailable, AppUpdateErrorCode::NoError,
+                   UpdateOutcome::Completed, AppUpdateType::Immediate, AppUpdateStatus::Installed,
+                   AppUpdateErrorCode::NoError},
+        UpdateCase{"flexible", UpdateAvailability::UpdateAvailable, AppUpdateErrorCode::NoError,
+                   UpdateOutcome::Completed, AppUpdateType::Flexible, AppUpdateStatus::Downloaded,
+                   AppUpdateErrorCode::NoError},
+        UpdateCase{"canceled", UpdateAvailability::UpdateAvailable, AppUpdateErrorCode::NoError,
+                   UpdateOutcome::Canceled, AppUpdateType::Immediate, AppUpdateStatus::Canceled,
+                   AppUpdateErrorCode::ErrorUserCanceled},
         UpdateCase{"none available", UpdateAvailability::UpdateNotAvailable, AppUpdateErrorCode::NoError,
                    UpdateOutcome::Completed, AppUpdateType::Flexible, AppUpdateStatus::Failed,
                    AppUpdateErrorCode::ErrorUpdateNotAllowed},
-        UpdateCase{"info error", UpdateAvailability::UpdateAvailable, AppUpdateErrorCode::ErrorApiNotAvailable,
-                   UpdateOutcome::Completed, AppUpdateType::Flexible, AppUpdateStatus::Unknown,
-                   AppUpdateErrorCode::NoError}),
+        UpdateCase{"info error", UpdateAvailability::UpdateAvailable,
+                   AppUpdateErrorCode::ErrorApiNotAvailable, UpdateOutcome::Completed,
+                   AppUpdateType::Flexible, AppUpdateStatus::Unknown, AppUpdateErrorCode::NoError}),
     [](const auto& info) {
         std::string n = info.param.name;
         for (char& ch : n) ch = ch == ' ' ? '_' : ch;
@@ -358,9 +392,10 @@ TEST_F(SdkTest, OpeningTheStorePageSendsTheAppAwayAndBack) {
 
 TEST_F(SdkTest, ReachabilityFollowsTheScenarioTimeline) {
     SdkScenario s = Sdk::Script();
-    s.device.changes = {{1.0, Reachability::NotReachable}, {2.0, Reachability::ReachableViaCarrierDataNetwork}};
+    s.device.changes = {{1.0, Reachability::NotReachable},
+                        {2.0, Reachability::ReachableViaCarrierDataNetwork}};
     Sdk::ApplyScenario(s);
-    Time::set_timeScale(0.f);   // real time, like every SDK latency
+    Time::set_timeScale(0.f);  // real time, like every SDK latency
     EXPECT_TRUE(Sdk::Connectivity().IsReachable());
     Run(1.0);
     EXPECT_FALSE(Sdk::Connectivity().IsReachable());

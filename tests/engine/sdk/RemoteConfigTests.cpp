@@ -19,7 +19,8 @@ protected:
         SdkTest::TearDown();
     }
     std::string WriteFile(const std::string& name, const std::string& text) {
-        const auto path = std::filesystem::temp_directory_path() / ("vl_sdk_" + std::to_string(::getpid()) + "_" + name);
+        const auto path =
+            std::filesystem::temp_directory_path() / ("vl_sdk_" + std::to_string(::getpid()) + "_" + name);
         std::ofstream(path) << text;
         files.push_back(path);
         return path.string();
@@ -82,8 +83,9 @@ TEST_F(RemoteConfigTest, AServerValueOfTheWrongTypeIsReportedAndTheDefaultUsed) 
     EXPECT_EQ(rc().GetValue("level_show_Ads").DoubleValue(), 0.0);
     EXPECT_EQ(rc().GetValue("list_interstitial_id").StringValue(), R"(["u1","u2"])");
     EXPECT_FALSE(rc().GetValue("show_banner_MAX").BooleanValue()) << "text keys take any value as text";
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "\"ads_interval\" in " + files[0].string() +
-                                                  " is text \"soon\", not integer like its default; the default 30 is used"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "\"ads_interval\" in " + files[0].string() +
+                                 " is text \"soon\", not integer like its default; the default 30 is used"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "\"inters_enabled\""));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "\"level_show_Ads\""));
 }
@@ -124,7 +126,8 @@ TEST_P(FetchOutcome, AFailedFetchKeepsTheDefaults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FetchOutcome,
-                         ::testing::Values(FetchCase{"ok", true, true, true}, FetchCase{"server_error", false, true, false},
+                         ::testing::Values(FetchCase{"ok", true, true, true},
+                                           FetchCase{"server_error", false, true, false},
                                            FetchCase{"offline", true, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -59,8 +59,13 @@ SdkScenario RichScenario() {
     s.remoteConfig = {0.1, DependencyStatus::UnavailableUpdateRequired, 0.2, false, "server down", kSdkNever};
     s.attribution.startLatency = 1.5;
     s.notifications = {PermissionStatus::Denied, kSdkNever};
-    s.update = {UpdateAvailability::UpdateAvailable, 4, 12, 0.6, AppUpdateErrorCode::ErrorInternalError,
-                UpdateOutcome::Canceled, 3.0};
+    s.update = {UpdateAvailability::UpdateAvailable,
+                4,
+                12,
+                0.6,
+                AppUpdateErrorCode::ErrorInternalError,
+                UpdateOutcome::Canceled,
+                3.0};
     s.review = {0.5, ReviewErrorCode::ErrorApiNotAvailable, kSdkNever, ReviewErrorCode::ErrorInternalError};
     s.device.reachability = Reachability::ReachableViaCarrierDataNetwork;
     s.device.changes = {{5.0, Reachability::NotReachable}, {9.5, Reachability::ReachableViaLocalAreaNetwork}};
@@ -79,7 +84,8 @@ protected:
         SdkTest::TearDown();
     }
     std::string WriteFile(const std::string& name, const std::string& text) {
-        const auto path = std::filesystem::temp_directory_path() / ("vl_sdk_" + std::to_string(::getpid()) + "_" + name);
+        const auto path =
+            std::filesystem::temp_directory_path() / ("vl_sdk_" + std::to_string(::getpid()) + "_" + name);
         std::ofstream(path) << text;
         files.push_back(path);
         return path.string();
@@ -134,7 +140,8 @@ TEST_F(ScenarioFileTest, AFileSaysOnlyWhatDiffersFromTheCurrentScenario) {
 }
 
 TEST_F(ScenarioFileTest, MalformedJsonNamesFileLineAndColumn) {
-    const std::string path = WriteFile("broken.json", "{\n  \"ads\": {\n    \"initLatency\": 0.2,,\n  }\n}\n");
+    const std::string path =
+        WriteFile("broken.json", "{\n  \"ads\": {\n    \"initLatency\": 0.2,,\n  }\n}\n");
     std::string error;
     EXPECT_FALSE(LoadSdkScenario(path, error));
     EXPECT_THAT(error, HasSubstr(path + ":3:24: malformed JSON"));
@@ -160,25 +167,32 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadScenario{"unknown ad unit", R"({"ads": {"units": {"typo-unit": {"loads": []}}}})",
                     "case.json: ads.units[\"typo-unit\"]: unknown ad unit \"typo-unit\""},
-        BadScenario{"unknown field", R"({"consent": {"formRequierd": true}})", "case.json: consent.formRequierd: unknown field"},
+        BadScenario{"unknown field", R"({"consent": {"formRequierd": true}})",
+                    "case.json: consent.formRequierd: unknown field"},
         BadScenario{"unknown section", R"({"adds": {}})", "case.json: adds: unknown field"},
-        BadScenario{"wrong type", R"({"device": {"screenWidth": "wide"}})", "device.screenWidth: expected an integer"},
-        BadScenario{"negative latency", R"({"ads": {"initLatency": -1}})", "ads.initLatency: expected seconds"},
-        BadScenario{"unknown format", R"({"ads": {"units": {"u": {"format": "video"}}}})", "ads.units[\"u\"].format: unknown value \"video\""},
+        BadScenario{"wrong type", R"({"device": {"screenWidth": "wide"}})",
+                    "device.screenWidth: expected an integer"},
+        BadScenario{"negative latency", R"({"ads": {"initLatency": -1}})",
+                    "ads.initLatency: expected seconds"},
+        BadScenario{"unknown format", R"({"ads": {"units": {"u": {"format": "video"}}}})",
+                    "ads.units[\"u\"].format: unknown value \"video\""},
         BadScenario{"rewarded on the second network",
                     R"({"ads": {"units": {"u": {"format": "rewarded", "sdk": "second_network"}}}})",
                     "rewarded units belong to the mediation SDK"},
-        BadScenario{"unknown error name",
-                    R"({"ads": {"units": {"u": {"format": "banner", "loads": [{"fill": false, "error": "Oops"}]}}}})",
-                    "ads.units[\"u\"].loads[0].error: unknown error code \"Oops\""},
-        BadScenario{"mediation code out of range",
-                    R"({"ads": {"units": {"u": {"format": "banner", "loads": [{"fill": false, "error": 77}]}}}})",
-                    "loads[0].error: not an error code of the mediation SDK"},
+        BadScenario{
+            "unknown error name",
+            R"({"ads": {"units": {"u": {"format": "banner", "loads": [{"fill": false, "error": "Oops"}]}}}})",
+            "ads.units[\"u\"].loads[0].error: unknown error code \"Oops\""},
+        BadScenario{
+            "mediation code out of range",
+            R"({"ads": {"units": {"u": {"format": "banner", "loads": [{"fill": false, "error": 77}]}}}})",
+            "loads[0].error: not an error code of the mediation SDK"},
         BadScenario{"permission that is no answer", R"({"notifications": {"permission": "RequestPending"}})",
                     "notifications.permission"},
-        BadScenario{"changes out of order",
-                    R"({"device": {"changes": [{"at": 5, "reachability": "NotReachable"}, {"at": 2, "reachability": "NotReachable"}]}})",
-                    "device.changes[1].at: changes must be in time order"},
+        BadScenario{
+            "changes out of order",
+            R"({"device": {"changes": [{"at": 5, "reachability": "NotReachable"}, {"at": 2, "reachability": "NotReachable"}]}})",
+            "device.changes[1].at: changes must be in time order"},
         BadScenario{"top level not an object", "[1, 2]", "case.json: top level: expected an object"}),
     [](const auto& info) {
         std::string n = info.param.name;
@@ -191,7 +205,8 @@ TEST_F(ScenarioFileTest, ABadFileChangesNothing) {
     const SdkScenario before = Sdk::Script();
     std::string error;
     EXPECT_FALSE(LoadSdkScenario(
-        WriteFile("half.json", R"({"consent": {"formRequired": true}, "ads": {"units": {"nope": {}}}})"), error));
+        WriteFile("half.json", R"({"consent": {"formRequired": true}, "ads": {"units": {"nope": {}}}})"),
+        error));
     EXPECT_TRUE(Sdk::Script() == before);
 }
 
@@ -222,7 +237,8 @@ TEST_F(ScenarioFileTest, TheBundledDefaultsFillAdsNeedNoFormFetchAndAreOnline) {
     EXPECT_EQ(units, R"(["3d5f7a9b1c2e4f60","4e6a8b0c2d3f5a71"])");
 
     int loaded = 0;
-    Connection c = Sdk::Ads().Interstitial.OnAdLoadedEvent.Subscribe([&](const std::string&, const AdInfo&) { ++loaded; });
+    Connection c = Sdk::Ads().Interstitial.OnAdLoadedEvent.Subscribe(
+        [&](const std::string&, const AdInfo&) { ++loaded; });
     Sdk::Ads().LoadInterstitial("3d5f7a9b1c2e4f60");
     Run(2.0);
     EXPECT_EQ(loaded, 1);

@@ -20,7 +20,7 @@ protected:
 
     void SetUp() override {
         Logger::SetStderrLevel(LogLevel::None);
-        Engine::Reset();   // also resets the SDKs
+        Engine::Reset();  // also resets the SDKs
         Time::set_timeScale(1.f);
     }
     void TearDown() override {

@@ -35,10 +35,12 @@ protected:
     void Watch(AppOpenAd& ad) {
         Keep(ad.OnAdFullScreenContentOpened.Subscribe([this] { Saw("opened"); }));
         Keep(ad.OnAdImpressionRecorded.Subscribe([this] { Saw("impression"); }));
-        Keep(ad.OnAdPaid.Subscribe([this](const AdValue& v) { Saw("paid:" + std::to_string(v.valueMicros)); }));
+        Keep(ad.OnAdPaid.Subscribe(
+            [this](const AdValue& v) { Saw("paid:" + std::to_string(v.valueMicros)); }));
         Keep(ad.OnAdClicked.Subscribe([this] { Saw("clicked"); }));
         Keep(ad.OnAdFullScreenContentClosed.Subscribe([this] { Saw("closed"); }));
-        Keep(ad.OnAdFullScreenContentFailed.Subscribe([this](const AdError& e) { Saw("failed:" + std::to_string(e.code)); }));
+        Keep(ad.OnAdFullScreenContentFailed.Subscribe(
+            [this](const AdError& e) { Saw("failed:" + std::to_string(e.code)); }));
     }
     void Keep(Connection c) { connections.push_back(std::move(c)); }
     std::vector<Connection> connections;
@@ -76,7 +78,7 @@ TEST_F(SecondAdNetworkTest, AppOpenAdLoadsOnceAndShowsItsScriptInOrder) {
     Run(5.0);
     EXPECT_THAT(SeenNames(), ElementsAre("opened", "impression", "paid:1500", "clicked", "closed"));
 
-    ad->Show();   // an ad shows once
+    ad->Show();  // an ad shows once
     Step();
     EXPECT_EQ(Count("failed:" + std::to_string(SecondNetworkError::kAdAlreadyUsed)), 1);
 }
@@ -117,7 +119,7 @@ TEST_F(SecondAdNetworkTest, LoadFailuresCarryTheScriptedNumber) {
 
     std::vector<int> codes;
     auto record = [&](std::shared_ptr<AppOpenAd> a, const AdError* e) { codes.push_back(a ? -1 : e->code); };
-    net().LoadAppOpenAd(kOpen, {}, record);   // never answers
+    net().LoadAppOpenAd(kOpen, {}, record);  // never answers
     net().LoadAppOpenAd(kOpen, {}, record);
     net().LoadAppOpenAd("sn-app/unknown", {}, record);
     Run(60);
@@ -139,7 +141,9 @@ TEST_F(SecondAdNetworkTest, CollapsibleBannerShowsWhenLoadedAndPays) {
     Step();
     EXPECT_EQ(Count("clicked"), 1);
     bool recorded = false;
-    for (const auto& c : Sdk::Calls()) recorded |= c.name == "BannerView.LoadAd" && c.detail.find("extra.collapsible=\"bottom\"") != std::string::npos;
+    for (const auto& c : Sdk::Calls())
+        recorded |= c.name == "BannerView.LoadAd" &&
+                    c.detail.find("extra.collapsible=\"bottom\"") != std::string::npos;
     EXPECT_TRUE(recorded);
 }
 
@@ -147,7 +151,7 @@ TEST_F(SecondAdNetworkTest, AHiddenMRecViewPaysOnlyOnceShown) {
     auto view = net().CreateBannerView(kView, AdSize::MediumRectangle(), AdPosition::Bottom);
     Keep(view->OnAdPaid.Subscribe([this](const AdValue&) { Saw("paid"); }));
     view->LoadAd({});
-    view->Hide();   // load and keep hidden
+    view->Hide();  // load and keep hidden
     Run(2.0);
     EXPECT_TRUE(view->IsLoaded());
     EXPECT_EQ(Count("paid"), 0);
