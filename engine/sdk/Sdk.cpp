@@ -131,10 +131,18 @@ void WriteEventLine(const SdkEvent& e) {
     f.flush();
 }
 
+// Only the timeline of the scenario applied last runs.
+std::uint64_t& TimelineSerial() {
+    static std::uint64_t serial = 0;
+    return serial;
+}
+
 void StartReachabilityTimeline() {
+    const std::uint64_t serial = ++TimelineSerial();
     for (const auto& change : S().scenario.device.changes) {
         const Reachability r = change.reachability;
-        sdk_detail::Deliver(change.at, [r] {
+        sdk_detail::Deliver(change.at, [r, serial] {
+            if (serial != TimelineSerial()) return;
             sdk_detail::Scenario().device.reachability = r;
             sdk_detail::RecordCallback("connectivity", "ReachabilityChanged",
                                        std::string("reachability=") + ToString(r));

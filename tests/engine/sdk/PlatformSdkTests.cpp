@@ -403,6 +403,15 @@ TEST_F(SdkTest, ReachabilityFollowsTheScenarioTimeline) {
     EXPECT_EQ(Sdk::Connectivity().internetReachability(), Reachability::ReachableViaCarrierDataNetwork);
     Sdk::SetReachability(Reachability::NotReachable);
     EXPECT_FALSE(Sdk::Connectivity().IsReachable());
+
+    // A scenario applied later replaces the timeline still running.
+    s.device.reachability = Reachability::NotReachable;
+    s.device.changes = {{1.0, Reachability::ReachableViaLocalAreaNetwork}};
+    Sdk::ApplyScenario(s);
+    s.device.changes.clear();
+    Sdk::ApplyScenario(s);
+    Run(3.0);
+    EXPECT_FALSE(Sdk::Connectivity().IsReachable());
 }
 
 TEST_F(SdkTest, ResetDropsCallbacksStillOnTheirWay) {
