@@ -45,6 +45,7 @@ struct Mover {
     int hitCount = 0;
     bool lastDownWalkable = true;
     bool downHit = false;
+    float downPointY = 0.f;
 
     btTransform Xf(const btVector3& p) const { return btTransform(btQuaternion::getIdentity(), p); }
 
@@ -56,7 +57,8 @@ struct Mover {
     }
 
     // Nearest hit of the capsule moving by `motion` from pos; distance along motion's direction.
-    bool Sweep(const btVector3& motion, float& distance, btVector3& normal, btVector3& point, Collider*& who) const {
+    bool Sweep(const btVector3& motion, float& distance, btVector3& normal, btVector3& point,
+               const Candidate*& who) const {
         btVector3 mn, mx;
         shape->getAabb(Xf(pos), mn, mx);
         btVector3 mn2 = mn + motion, mx2 = mx + motion;
@@ -74,7 +76,7 @@ struct Mover {
                 best = r.fraction;
                 normal = r.normal;
                 point = r.point;
-                who = c.collider;
+                who = &c;
             }
         }
         if (best > 1.f) return false;
@@ -109,6 +111,20 @@ struct Mover {
         }
     }
 
+    // Whether the surface beside a contact point, a little away from (side 1) or toward (side -1) the
+    // capsule's axis, is ground.
+    bool SurfaceWalkable(const Candidate& c, const btVector3& point, float side) const {
+        btVector3 away = point - pos;
+        away.setY(0);
+        if (!away.fuzzyZero()) away.normalize();
+        const btVector3 from = point + away * (0.02f * side) + btVector3(0, 0.05f, 0);
+        const btVector3 to = from - btVector3(0, 0.1f, 0);
+        btCollisionWorld::ClosestRayResultCallback cb(from, to);
+        btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                        btTransform(btQuaternion::getIdentity(), to), c.object, c.shape, c.xf, cb);
+        return cb.hasHit() && cb.m_hitNormalWorld.normalized().y() >= minWalkY;
+    }
+
     // Collide and slide along `motion`. Returns the distance covered along the first direction (up pass).
     float Slide(const btVector3& motion, Pass pass) {
         btVector3 remaining = motion;
@@ -124,7 +140,7 @@ struct Mover {
             const float reach = len + ((pass == Pass::Down && iter == 0) ? std::max(gap, skin) : gap);
             float dist;
             btVector3 n, p;
-            Collider* who = nullptr;
+            const Candidate* who = nullptr;
             if (!Sweep(dir * reach, dist, n, p, who)) {
                 pos += remaining;
                 if (iter == 0) firstCovered = len;
@@ -133,8 +149,15 @@ struct Mover {
             const float travel = std::clamp(dist - gap, 0.f, len);
             pos += dir * travel;
             if (iter == 0) firstCovered = travel;
-            Record(who, p, n, dir, len - travel);
-            const bool walkable = n.y() >= minWalkY;
+            Record(who->collider, p, n, dir, len - travel);
+            // The rounded bottom meets a ledge's edge with a tilted normal; what counts is the surface there.
+            // Going down, standing on an edge of flat ground is standing; going sideways, an edge is a wall.
+            bool walkable = false;
+            if (pass == Pass::Down) {
+                walkable = n.y() >= minWalkY || (n.y() > 0.f && SurfaceWalkable(*who, p, 1.f));
+            } else if (pass == Pass::Side) {
+                walkable = n.y() >= minWalkY && SurfaceWalkable(*who, p, -1.f);
+            }
             if (pass == Pass::Up) {
                 flags |= Above;
                 break;
@@ -143,6 +166,7 @@ struct Mover {
                 if (n.y() > 1e-3f) flags |= Below;
                 downHit = true;
                 lastDownWalkable = walkable;
+                downPointY = static_cast<float>(p.y());
                 if (walkable) break;
             } else {
                 if (walkable) {
@@ -304,8 +328,11 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     const btVector3 afterDepen = mv.pos;
     const bool canStep = stepOffset_ > 0.f && (flags_ & Below) && (m.x() != 0 || m.z() != 0);
     mv.Run(m, canStep ? stepOffset_ : 0.f);
-    if (canStep && mv.downHit && !mv.lastDownWalkable) {
-        // The step put the capsule on ground too steep to stand on: walk without it.
+    const auto* capsule = static_cast<const btCapsuleShape*>(s.build.shape.get());
+    const float startBottom = static_cast<float>(afterDepen.y() - capsule->getHalfHeight() - capsule->getRadius());
+    if (canStep && mv.downHit && (!mv.lastDownWalkable || mv.downPointY > startBottom + stepOffset_ + 1e-3f)) {
+        // The step put the capsule on ground too steep to stand on, or on a ledge higher than a step:
+        // walk without it.
         mv.pos = afterDepen;
         mv.flags = None;
         mv.hitCount = 0;

@@ -36,14 +36,14 @@ public:
     void OnCollisionExit(const Collision& c) override { Note("CollisionExit", c.collider); }
     void OnControllerColliderHit(const ControllerColliderHit& h) override {
         Note("ControllerHit", h.collider);
-        lastHit = h;
+        hits.push_back(h);
     }
     void Note(const char* what, Collider* o) {
         Journal().push_back(gameObject()->name() + " " + what + " " + (o ? o->gameObject()->name() : "?"));
     }
     Collision lastEnter;
     std::vector<ContactPoint> lastContacts;
-    ControllerColliderHit lastHit;
+    std::vector<ControllerColliderHit> hits;
 };
 
 class PhysicsTest : public ::testing::Test {
