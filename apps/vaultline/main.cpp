@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
+#include "engine/sdk/Sdk.h"
 #include "engine/store/PlayerPrefs.h"
 
 using namespace vl;
@@ -41,11 +42,17 @@ int main(int argc, char** argv) {
     if (!opt.dataDir.empty()) Application::SetPersistentDataPath(opt.dataDir);
     PlayerPrefs::Open(Application::persistentDataPath());
 
+    const std::string assetsDir = opt.assetsDir.empty() ? std::string(VAULTLINE_ASSETS_DIR) : opt.assetsDir;
     std::string error;
-    if (!opt.inputFile.empty() && !LoadInputScript(opt.inputFile, error)) {
+    auto fail = [&error]() {
         std::fprintf(stderr, "vaultline: %s\n", error.c_str());
         return 1;
-    }
+    };
+    if (!LoadSdkDefaults(assetsDir, error)) return fail();
+    if (!opt.sdkFile.empty() && !LoadSdkScenario(opt.sdkFile, error)) return fail();
+    if (!opt.remoteFile.empty() && !LoadRemoteValues(opt.remoteFile, error)) return fail();
+    if (!opt.eventsFile.empty() && !OpenEventLog(opt.eventsFile, error)) return fail();
+    if (!opt.inputFile.empty() && !LoadInputScript(opt.inputFile, error)) return fail();
 
     const float dt = static_cast<float>(opt.dt);
     long long frameLimit = -1;
@@ -63,6 +70,7 @@ int main(int argc, char** argv) {
         const Scene& active = Engine::ActiveScene();
         if (active.name() != lastScene) {
             lastScene = active.name();
+            Sdk::WriteEvent("scene", lastScene, {});
             std::printf("scene %s (index %d) at frame %lld, t=%.2fs\n", lastScene.c_str(), active.buildIndex(), frame,
                         Time::unscaledTime());
         }
