@@ -58,21 +58,38 @@ struct Path {
     }
 };
 
+std::string LineColumn(std::string_view text, std::size_t end) {
+    end = std::min(end, text.size());
+    int line = 1, col = 1;
+    for (std::size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    return std::to_string(line) + ":" + std::to_string(col);
+}
+
 json Parse(std::string_view text, const std::string& file) {
     try {
         return json::parse(text.begin(), text.end());
+    } catch (const json::out_of_range& e) {
+        // A number past a double ("1e400"): the library names the literal but not where it stands.
+        std::string what = e.what();
+        std::size_t at = 0;
+        auto q = what.find('\'');
+        if (q != std::string::npos && what.rfind('\'') > q) {
+            std::string literal = what.substr(q + 1, what.rfind('\'') - q - 1);
+            at = text.find(literal);
+            if (at == std::string_view::npos) at = 0;
+            what = "number " + literal + " is out of range";
+        }
+        throw DataError(file + ":" + LineColumn(text, at) + ": malformed JSON: " + what);
     } catch (const json::parse_error& e) {
         // The library's byte is 1-based and may point one past the end for a truncated file.
-        std::size_t end = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        int line = 1, col = 1;
-        for (std::size_t i = 0; i < end; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
+        const std::string where = LineColumn(text, e.byte > 0 ? e.byte - 1 : 0);
         std::string what = e.what();
         // Keep the library's explanation, drop its own prefix and position.
         auto c = what.find("column ");
@@ -82,7 +99,9 @@ json Parse(std::string_view text, const std::string& file) {
         } else if (auto b = what.find("] "); b != std::string::npos) {
             what = what.substr(b + 2);
         }
-        throw DataError(file + ":" + std::to_string(line) + ":" + std::to_string(col) + ": malformed JSON: " + what);
+        throw DataError(file + ":" + where + ": malformed JSON: " + what);
+    } catch (const json::exception& e) {
+        throw DataError(file + ": malformed JSON: " + e.what());
     }
 }
 
@@ -714,9 +733,23 @@ void CheckType(const Reader& r, const json& root, const Path& p, const char* wan
     }
 }
 
+// Anything else that escapes the reader (an allocation failure, a throwing constructor) still names
+// the file and never leaves the loader as another exception type.
+template <class F>
+auto Guarded(const std::string& file, F&& fn) -> decltype(fn()) {
+    try {
+        return fn();
+    } catch (const DataError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw DataError(file + ": " + e.what());
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<FileSpec> ReadScene(std::string_view text, const std::string& file) {
+    return Guarded(file, [&] {
     json root = Parse(text, file);
     Reader r(file, true);
     Path p;
@@ -738,9 +771,11 @@ std::unique_ptr<FileSpec> ReadScene(std::string_view text, const std::string& fi
     }
     spec->slotCount = r.slotCount();
     return spec;
+    });
 }
 
 std::unique_ptr<FileSpec> ReadTemplate(std::string_view text, const std::string& file) {
+    return Guarded(file, [&] {
     json root = Parse(text, file);
     Reader r(file, true);
     Path p;
@@ -759,9 +794,11 @@ std::unique_ptr<FileSpec> ReadTemplate(std::string_view text, const std::string&
     spec->roots.push_back(r.ReadObject(*obj, p.Key("root"), 1));
     spec->slotCount = r.slotCount();
     return spec;
+    });
 }
 
 std::shared_ptr<void> ReadRecord(const RecordInfo& info, std::string_view text, const std::string& file) {
+    return Guarded(file, [&] {
     json root = Parse(text, file);
     Reader r(file, false);
     Path p;
@@ -772,9 +809,11 @@ std::shared_ptr<void> ReadRecord(const RecordInfo& info, std::string_view text, 
     std::shared_ptr<void> rec = info.create();
     ApplyFields(fields, rec.get(), nullptr);
     return rec;
+    });
 }
 
 BuildSettings ReadBuildSettings(std::string_view text, const std::string& file) {
+    return Guarded(file, [&] {
     json root = Parse(text, file);
     Reader r(file, false);
     Path p;
@@ -812,6 +851,7 @@ BuildSettings ReadBuildSettings(std::string_view text, const std::string& file) 
         }
     }
     return b;
+    });
 }
 
 std::string PeekType(std::string_view text) {
