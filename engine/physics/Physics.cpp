@@ -102,16 +102,19 @@ struct TriangleRayCallback final : btCollisionWorld::ClosestRayResultCallback {
 };
 
 // Rays: broadphase walk, then each collider of each object met, tested alone.
+// `limit` is the fraction of the ray still of interest: a first-hit query lowers it as hits come in, so
+// later colliders are tested only up to the nearest hit so far.
 template <class OnHit>
-void RayWalk(const btVector3& from, const btVector3& to, LayerMask mask, bool triggers, OnHit onHit) {
+void RayWalk(const btVector3& from, const btVector3& to, LayerMask mask, bool triggers, float& limit, OnHit onHit) {
     struct CB final : btBroadphaseRayCallback {
         const btVector3 from, to;
         LayerMask mask;
         bool triggers;
         OnHit& onHit;
         std::vector<Candidate>& buf;
-        CB(const btVector3& f, const btVector3& t, LayerMask m, bool tr, OnHit& h, std::vector<Candidate>& b)
-            : from(f), to(t), mask(m), triggers(tr), onHit(h), buf(b) {
+        float& limit;
+        CB(const btVector3& f, const btVector3& t, LayerMask m, bool tr, OnHit& h, std::vector<Candidate>& b, float& l)
+            : from(f), to(t), mask(m), triggers(tr), onHit(h), buf(b), limit(l) {
             btVector3 d = (t - f).normalized();
             for (int i = 0; i < 3; ++i) {
                 m_rayDirectionInverse[i] = d[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
@@ -124,12 +127,13 @@ void RayWalk(const btVector3& from, const btVector3& to, LayerMask mask, bool tr
         bool process(const btBroadphaseProxy* proxy) override {
             auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
             buf.clear();
-            World::AppendCandidates(obj, buf);
+            World::AppendCandidates(obj, buf, false);
             const btTransform ft(btQuaternion::getIdentity(), from), tt(btQuaternion::getIdentity(), to);
             for (const Candidate& c : buf) {
                 if (!Accept(c, mask, triggers)) continue;
                 if (c.convex && InsideProxy(from, obj) && PointInsideConvex(from, c)) continue;
                 TriangleRayCallback cb(from, to);
+                cb.m_closestHitFraction = limit;
                 btCollisionWorld::rayTestSingle(ft, tt, obj, c.shape, c.xf, cb);
                 if (cb.hasHit()) {
                     onHit(c, static_cast<float>(cb.m_closestHitFraction), cb.m_hitPointWorld,
@@ -139,7 +143,7 @@ void RayWalk(const btVector3& from, const btVector3& to, LayerMask mask, bool tr
             return true;
         }
     };
-    CB cb(from, to, mask, triggers, onHit, W().rayScratch);
+    CB cb(from, to, mask, triggers, onHit, W().rayScratch, limit);
     W().broadphase()->rayTest(from, to, cb);
 }
 
@@ -364,13 +368,16 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
     bool any = false;
     RaycastHit best;
-    RayWalk(from, to, layerMask, HitsTriggers(q),
+    float limit = 1.f;
+    RayWalk(from, to, layerMask, HitsTriggers(q), limit,
             [&](const Candidate& c, float fraction, const btVector3& p, const btVector3& n, int tri) {
                 const float d = fraction * maxDistance;
                 if (!any || d < best.distance ||
                     (d == best.distance && c.collider->GetInstanceID() < best.collider->GetInstanceID())) {
                     best = MakeHit(c.collider, FromBt(p), FromBt(n), d, tri);
                     any = true;
+                    // Equal distances still compete on creation order.
+                    limit = std::min(1.f, fraction * (1.f + 1e-6f));
                 }
             });
     if (any) hitInfo = best;
@@ -385,7 +392,8 @@ int Physics::RaycastNonAlloc(const Vector3& origin, const Vector3& direction, st
     if (!CastInputs("RaycastAll", origin, direction, maxDistance, dir)) return 0;
     W().Sync();
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
-    RayWalk(from, to, layerMask, HitsTriggers(q),
+    float limit = 1.f;
+    RayWalk(from, to, layerMask, HitsTriggers(q), limit,
             [&](const Candidate& c, float fraction, const btVector3& p, const btVector3& n, int tri) {
                 hits.push_back(MakeHit(c.collider, FromBt(p), FromBt(n), fraction * maxDistance, tri));
             });

@@ -739,12 +739,12 @@ void World::DeliverEvents() {
 }
 
 // ---------------------------------------------------------------- broadphase gathering
-void World::AppendCandidates(btCollisionObject* obj, std::vector<Candidate>& out) {
+void World::AppendCandidates(btCollisionObject* obj, std::vector<Candidate>& out, bool bounds) {
     if (obj->getUserIndex() == kProxyCollider) {
         auto* c = static_cast<Collider*>(obj->getUserPointer());
         ColliderState& s = *c->state();
         Candidate cand{c, s.build.shape.get(), s.world, {}, {}, s.build.convex, obj};
-        s.build.shape->getAabb(s.world, cand.aabbMin, cand.aabbMax);
+        if (bounds) s.build.shape->getAabb(s.world, cand.aabbMin, cand.aabbMax);
         out.push_back(cand);
         return;
     }
@@ -756,7 +756,7 @@ void World::AppendCandidates(btCollisionObject* obj, std::vector<Candidate>& out
         ColliderState& s = *c->state();
         Candidate cand{c, s.build.shape.get(), pose * b.compound->getChildTransform(static_cast<int>(i)), {}, {},
                        s.build.convex, obj};
-        cand.shape->getAabb(cand.xf, cand.aabbMin, cand.aabbMax);
+        if (bounds) cand.shape->getAabb(cand.xf, cand.aabbMin, cand.aabbMax);
         out.push_back(cand);
     }
 }

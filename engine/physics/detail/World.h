@@ -150,7 +150,8 @@ public:
     // Collects the colliders whose world bounds overlap [mn, mx] into `out` (cleared first).
     void Gather(const btVector3& mn, const btVector3& mx, std::vector<Candidate>& out);
     btBroadphaseInterface* broadphase();
-    static void AppendCandidates(btCollisionObject* obj, std::vector<Candidate>& out);
+    // `bounds` false leaves aabbMin/aabbMax unset (rays do not need them).
+    static void AppendCandidates(btCollisionObject* obj, std::vector<Candidate>& out, bool bounds = true);
 
     // After a controller moved its own transform: refreshes its Bullet pose and keeps the world synced
     // when nothing else changed in between.

@@ -1,0 +1,306 @@
+// The character controller's Move against one raw Bullet capsule sweep per character, and the engine's
+// Raycast against Bullet's own world ray test, on the same course (data/course.txt).
+#include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+
+// ---- allocation counting: every operator new, and every Bullet allocation ----
+namespace {
+std::atomic<long> g_news{0};
+std::atomic<long> g_bulletAllocs{0};
+void* BulletAlloc(size_t n) {
+    ++g_bulletAllocs;
+    return std::malloc(n);
+}
+void BulletFree(void* p) { std::free(p); }
+}  // namespace
+
+void* operator new(std::size_t n) {
+    ++g_news;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    ++g_news;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace vl;
+
+constexpr float kDt = 1.f / 60.f;
+constexpr float kGravity = -35.f;
+constexpr float kBound = 36.f;
+constexpr float kHeight = 2.f, kRadius = 0.28f, kSkin = 0.08f, kStep = 0.3f, kSlope = 45.f;
+
+struct BoxSpec {
+    Vector3 center, half;
+};
+struct CharSpec {
+    Vector3 start;
+    float vx, vz;
+};
+struct Course {
+    std::vector<BoxSpec> boxes;
+    std::vector<CharSpec> chars;
+};
+
+const Course& LoadCourse() {
+    static Course course = [] {
+        Course c;
+        const std::string path = std::string(VAULTLINE_SOURCE_DIR) + "/bench/physics_bench/data/course.txt";
+        std::ifstream in(path);
+        if (!in) throw std::runtime_error("cannot read " + path);
+        std::string line;
+        int n = 0;
+        while (std::getline(in, line)) {
+            ++n;
+            if (line.empty() || line[0] == '#') continue;
+            std::istringstream s(line);
+            std::string kind;
+            s >> kind;
+            if (kind == "box") {
+                BoxSpec b;
+                s >> b.center.x >> b.center.y >> b.center.z >> b.half.x >> b.half.y >> b.half.z;
+                c.boxes.push_back(b);
+            } else if (kind == "char") {
+                CharSpec ch;
+                s >> ch.start.x >> ch.start.y >> ch.start.z >> ch.vx >> ch.vz;
+                c.chars.push_back(ch);
+            } else {
+                throw std::runtime_error(path + ":" + std::to_string(n) + ": unknown line kind '" + kind + "'");
+            }
+            if (s.fail()) throw std::runtime_error(path + ":" + std::to_string(n) + ": malformed line");
+        }
+        return c;
+    }();
+    return course;
+}
+
+// Turns a walker around at the course's edge and a quarter turn when it was blocked.
+void Steer(const Vector3& p, bool blocked, float& vx, float& vz) {
+    if (blocked) {
+        const float t = vx;
+        vx = -vz;
+        vz = t;
+    }
+    if ((p.x > kBound && vx > 0) || (p.x < -kBound && vx < 0)) vx = -vx;
+    if ((p.z > kBound && vz > 0) || (p.z < -kBound && vz < 0)) vz = -vz;
+}
+
+// ---- the engine side ----
+struct EngineCourse {
+    std::vector<CharacterController*> controllers;
+    std::vector<float> vx, vz, vy;
+
+    explicit EngineCourse(int count) {
+        Logger::SetStderrLevel(LogLevel::Warning);
+        Engine::Reset();
+        const Course& c = LoadCourse();
+        for (const BoxSpec& b : c.boxes) {
+            GameObject* go = GameObject::Create("Box");
+            go->transform()->set_position(b.center);
+            go->AddComponent<BoxCollider>()->set_size(b.half * 2.f);
+        }
+        for (int i = 0; i < count && i < static_cast<int>(c.chars.size()); ++i) {
+            GameObject* go = GameObject::Create("Walker");
+            go->set_layer(3);
+            go->transform()->set_position(c.chars[static_cast<std::size_t>(i)].start);
+            auto* cc = go->AddComponent<CharacterController>();
+            cc->set_height(kHeight);
+            cc->set_radius(kRadius);
+            cc->set_skinWidth(kSkin);
+            cc->set_stepOffset(kStep);
+            cc->set_slopeLimit(kSlope);
+            cc->set_center({0, kHeight / 2, 0});
+            controllers.push_back(cc);
+            vx.push_back(c.chars[static_cast<std::size_t>(i)].vx);
+            vz.push_back(c.chars[static_cast<std::size_t>(i)].vz);
+            vy.push_back(0.f);
+        }
+        Engine::Frame(kDt);   // time for the controllers' velocity
+    }
+    ~EngineCourse() { Engine::Reset(); }
+
+    void Step() {
+        for (std::size_t i = 0; i < controllers.size(); ++i) {
+            CharacterController* cc = controllers[i];
+            vy[i] = cc->isGrounded() && vy[i] < 0 ? -2.f : std::max(vy[i] + kGravity * kDt, -53.f);
+            const CollisionFlags f = cc->Move(Vector3(vx[i], vy[i], vz[i]) * kDt);
+            Steer(cc->transform()->position(), (f & Sides) != 0, vx[i], vz[i]);
+        }
+    }
+};
+
+void BM_CharacterMove(benchmark::State& state) {
+    EngineCourse course(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 120; ++i) course.Step();   // land and settle into walking
+    long steps = 0;
+    const long news = g_news, bullet = g_bulletAllocs;
+    for (auto _ : state) {
+        course.Step();
+        ++steps;
+    }
+    int grounded = 0;
+    for (auto* cc : course.controllers) grounded += cc->isGrounded();
+    state.counters["allocs_per_step"] = static_cast<double>(g_news - news) / static_cast<double>(steps);
+    state.counters["bullet_allocs_per_step"] = static_cast<double>(g_bulletAllocs - bullet) / static_cast<double>(steps);
+    state.counters["grounded"] = grounded;
+    state.SetItemsProcessed(steps * state.range(0));
+}
+BENCHMARK(BM_CharacterMove)->Arg(100);
+
+// ---- the raw Bullet side ----
+struct RawWorld {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    std::vector<std::unique_ptr<btBoxShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+
+    RawWorld() {
+        for (const BoxSpec& b : LoadCourse().boxes) {
+            auto shape = std::make_unique<btBoxShape>(btVector3(b.half.x, b.half.y, b.half.z));
+            shape->setMargin(0.01f);
+            auto obj = std::make_unique<btCollisionObject>();
+            obj->setCollisionShape(shape.get());
+            obj->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(b.center.x, b.center.y, b.center.z)));
+            world.addCollisionObject(obj.get());
+            shapes.push_back(std::move(shape));
+            objects.push_back(std::move(obj));
+        }
+        world.updateAabbs();
+    }
+    ~RawWorld() {
+        for (auto& o : objects) world.removeCollisionObject(o.get());
+    }
+};
+
+void BM_CapsuleSweepBaseline(benchmark::State& state) {
+    RawWorld raw;
+    const Course& c = LoadCourse();
+    const int n = std::min(static_cast<int>(state.range(0)), static_cast<int>(c.chars.size()));
+    btCapsuleShape capsule(kRadius, kHeight - 2 * kRadius);
+    // Walkers standing on the ground (centre one half height up, over the 0.2 steps as well).
+    std::vector<btVector3> pos;
+    std::vector<float> vx, vz;
+    for (int i = 0; i < n; ++i) {
+        const CharSpec& ch = c.chars[static_cast<std::size_t>(i)];
+        pos.emplace_back(ch.start.x, 0.22f + kHeight / 2, ch.start.z);
+        vx.push_back(ch.vx);
+        vz.push_back(ch.vz);
+    }
+    long steps = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < n; ++i) {
+            const btVector3 motion = btVector3(vx[static_cast<std::size_t>(i)], -2.f, vz[static_cast<std::size_t>(i)]) * kDt;
+            const btTransform from(btQuaternion::getIdentity(), pos[static_cast<std::size_t>(i)]);
+            const btTransform to(btQuaternion::getIdentity(), pos[static_cast<std::size_t>(i)] + motion);
+            btCollisionWorld::ClosestConvexResultCallback cb(from.getOrigin(), to.getOrigin());
+            raw.world.convexSweepTest(&capsule, from, to, cb);
+            const btScalar f = cb.hasHit() ? cb.m_closestHitFraction : btScalar(1);
+            pos[static_cast<std::size_t>(i)] += btVector3(motion.x(), 0, motion.z()) * f;
+            const btVector3& p = pos[static_cast<std::size_t>(i)];
+            Steer(Vector3(p.x(), p.y(), p.z()), cb.hasHit() && std::fabs(cb.m_hitNormalWorld.y()) < 0.7f,
+                  vx[static_cast<std::size_t>(i)], vz[static_cast<std::size_t>(i)]);
+        }
+        ++steps;
+        benchmark::DoNotOptimize(pos.data());
+    }
+    state.SetItemsProcessed(steps * n);
+}
+BENCHMARK(BM_CapsuleSweepBaseline)->Arg(100);
+
+struct RaySpec {
+    Vector3 origin, direction;
+};
+
+std::vector<RaySpec> MakeRays(int n) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> xz(-40.f, 40.f), y(0.5f, 3.f), d(-1.f, 1.f);
+    std::vector<RaySpec> rays;
+    for (int i = 0; i < n; ++i) {
+        Vector3 dir(d(rng), -std::fabs(d(rng)) - 0.1f, d(rng));
+        rays.push_back({Vector3(xz(rng), y(rng), xz(rng)), dir.normalized()});
+    }
+    return rays;
+}
+
+constexpr float kRayLength = 10.f;
+
+void BM_Raycast(benchmark::State& state) {
+    EngineCourse course(0);
+    const auto rays = MakeRays(static_cast<int>(state.range(0)));
+    long hits = 0;
+    const long news = g_news;
+    long iterations = 0;
+    for (auto _ : state) {
+        for (const RaySpec& r : rays) {
+            RaycastHit h;
+            hits += Physics::Raycast(r.origin, r.direction, h, kRayLength);
+        }
+        ++iterations;
+    }
+    state.counters["hit_ratio"] = static_cast<double>(hits) / static_cast<double>(iterations * static_cast<long>(rays.size()));
+    state.counters["allocs_per_iteration"] = static_cast<double>(g_news - news) / static_cast<double>(iterations);
+    state.SetItemsProcessed(iterations * static_cast<long>(rays.size()));
+}
+BENCHMARK(BM_Raycast)->Arg(2000);
+
+void BM_RawRayTestBaseline(benchmark::State& state) {
+    RawWorld raw;
+    const auto rays = MakeRays(static_cast<int>(state.range(0)));
+    long hits = 0, iterations = 0;
+    for (auto _ : state) {
+        for (const RaySpec& r : rays) {
+            const btVector3 from(r.origin.x, r.origin.y, r.origin.z);
+            const Vector3 e = r.origin + r.direction * kRayLength;
+            const btVector3 to(e.x, e.y, e.z);
+            btCollisionWorld::ClosestRayResultCallback cb(from, to);
+            raw.world.rayTest(from, to, cb);
+            hits += cb.hasHit();
+        }
+        ++iterations;
+    }
+    state.counters["hit_ratio"] = static_cast<double>(hits) / static_cast<double>(iterations * static_cast<long>(rays.size()));
+    state.SetItemsProcessed(iterations * static_cast<long>(rays.size()));
+}
+BENCHMARK(BM_RawRayTestBaseline)->Arg(2000);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    btAlignedAllocSetCustom(BulletAlloc, BulletFree);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
