@@ -2,15 +2,23 @@
 
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 namespace vl::ScreenSize {
 
 namespace {
-int fixedWidth = 1080;
-int fixedHeight = 1920;
+int fixedWidth = 2400;
+int fixedHeight = 1080;
 int (*sourceWidth)() = nullptr;
 int (*sourceHeight)() = nullptr;
+const bool kResetHook = [] {
+    Engine::AddResetHook([] {
+        fixedWidth = 2400;
+        fixedHeight = 1080;
+    });
+    return true;
+}();
 }  // namespace
 
 int width() { return sourceWidth ? sourceWidth() : fixedWidth; }

@@ -33,7 +33,7 @@ protected:
     }
     void TearDown() override {
         Engine::Reset();
-        ScreenSize::SetSize(1080, 1920);
+        ScreenSize::SetSize(2400, 1080);
     }
     Camera* cam = nullptr;
 };
