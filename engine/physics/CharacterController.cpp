@@ -10,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -375,5 +376,14 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     }
     return mv.flags;
 }
+
+VL_COMPONENT(CharacterController, fields.Add("center", &CharacterController::center_)
+                                      .Add("radius", &CharacterController::radius_)
+                                      .Add("height", &CharacterController::height_)
+                                      .Add("skinWidth", &CharacterController::skinWidth_)
+                                      .Add("stepOffset", &CharacterController::stepOffset_)
+                                      .Add("slopeLimit", &CharacterController::slopeLimit_)
+                                      .Add("minMoveDistance", &CharacterController::minMoveDistance_)
+                                      .Add("detectCollisions", &CharacterController::detectCollisions_));
 
 }  // namespace vl

@@ -7,6 +7,9 @@
 
 namespace vl {
 
+template <class T>
+class FieldList;
+
 class CharacterController final : public Collider {
 public:
     CharacterController();
@@ -48,6 +51,7 @@ public:
     const char* typeName() const override { return "CharacterController"; }
 
 private:
+    friend void VlDescribeFields(CharacterController*, FieldList<CharacterController>&);   // data-set fields
     Vector3 center_{};
     float radius_ = 0.5f;
     float height_ = 2.f;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
@@ -289,5 +290,22 @@ bool MeshCollider::BuildShape(ShapeBuild& out) const {
     out.convex = false;
     return true;
 }
+
+// ---------------------------------------------------------------- data
+VL_RECORD(MeshData, fields.Add("vertices", &MeshData::vertices).Add("triangles", &MeshData::triangles));
+VL_COMPONENT(BoxCollider, fields.Add("isTrigger", &BoxCollider::isTrigger_)
+                              .Add("center", &BoxCollider::center_)
+                              .Add("size", &BoxCollider::size_));
+VL_COMPONENT(SphereCollider, fields.Add("isTrigger", &SphereCollider::isTrigger_)
+                                 .Add("center", &SphereCollider::center_)
+                                 .Add("radius", &SphereCollider::radius_));
+VL_COMPONENT(CapsuleCollider, fields.Add("isTrigger", &CapsuleCollider::isTrigger_)
+                                  .Add("center", &CapsuleCollider::center_)
+                                  .Add("radius", &CapsuleCollider::radius_)
+                                  .Add("height", &CapsuleCollider::height_)
+                                  .Add("direction", &CapsuleCollider::direction_));
+VL_COMPONENT(MeshCollider, fields.Add("isTrigger", &MeshCollider::isTrigger_)
+                               .Add("sharedMesh", &MeshCollider::mesh_)
+                               .Add("convex", &MeshCollider::convex_));
 
 }  // namespace vl

@@ -12,6 +12,9 @@
 
 namespace vl {
 
+template <class T>
+class FieldList;
+
 class Rigidbody;
 struct RaycastHit;
 
@@ -75,6 +78,7 @@ public:
     const char* typeName() const override { return "BoxCollider"; }
 
 private:
+    friend void VlDescribeFields(BoxCollider*, FieldList<BoxCollider>&);   // data-set fields
     Vector3 center_{};
     Vector3 size_{1.f, 1.f, 1.f};
 };
@@ -90,6 +94,7 @@ public:
     const char* typeName() const override { return "SphereCollider"; }
 
 private:
+    friend void VlDescribeFields(SphereCollider*, FieldList<SphereCollider>&);   // data-set fields
     Vector3 center_{};
     float radius_ = 0.5f;
 };
@@ -111,6 +116,7 @@ public:
     const char* typeName() const override { return "CapsuleCollider"; }
 
 private:
+    friend void VlDescribeFields(CapsuleCollider*, FieldList<CapsuleCollider>&);   // data-set fields
     Vector3 center_{};
     float radius_ = 0.5f;
     float height_ = 2.f;
@@ -139,6 +145,7 @@ public:
     const char* typeName() const override { return "MeshCollider"; }
 
 private:
+    friend void VlDescribeFields(MeshCollider*, FieldList<MeshCollider>&);   // data-set fields
     std::shared_ptr<const MeshData> mesh_;
     bool convex_ = false;
 };

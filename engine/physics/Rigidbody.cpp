@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -175,5 +176,18 @@ void Rigidbody::MoveRotation(const Quaternion& q) {
     state_->hasMoveRotation = true;
     state_->moveRotation = ToBt(Quaternion::Normalize(q));
 }
+
+// Combinations are given as numbers in data (FreezePositionY | FreezeRotation = 58).
+VL_ENUM(RigidbodyConstraints, {"FreezeNone", FreezeNone}, {"FreezePositionX", FreezePositionX},
+        {"FreezePositionY", FreezePositionY}, {"FreezePositionZ", FreezePositionZ},
+        {"FreezeRotationX", FreezeRotationX}, {"FreezeRotationY", FreezeRotationY},
+        {"FreezeRotationZ", FreezeRotationZ}, {"FreezePosition", FreezePosition},
+        {"FreezeRotation", FreezeRotation}, {"FreezeAll", FreezeAll});
+VL_COMPONENT(Rigidbody, fields.Add("mass", &Rigidbody::mass_)
+                            .Add("drag", &Rigidbody::drag_)
+                            .Add("angularDrag", &Rigidbody::angularDrag_)
+                            .Add("useGravity", &Rigidbody::useGravity_)
+                            .Add("isKinematic", &Rigidbody::isKinematic_)
+                            .Add("constraints", &Rigidbody::constraints_));
 
 }  // namespace vl

@@ -11,6 +11,9 @@
 
 namespace vl {
 
+template <class T>
+class FieldList;
+
 namespace physics_detail {
 struct BodyState;
 class World;
@@ -81,6 +84,7 @@ public:
     physics_detail::BodyState* state() const { return state_.get(); }
 
 private:
+    friend void VlDescribeFields(Rigidbody*, FieldList<Rigidbody>&);   // data-set fields
     friend class physics_detail::World;
     float mass_ = 1.f;
     float drag_ = 0.f;
