@@ -75,7 +75,7 @@ bool ParticleSystem::isPlaying() const {
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
-    bool alive = isPlaying() || (isPaused() && particleCount() > 0);
+    bool alive = isPlaying() || isPaused();
     if (alive || !withChildren) return alive;
     VisitBelow(transform(), [&](ParticleSystem* ps) { alive = alive || ps->IsAlive(false); });
     return alive;

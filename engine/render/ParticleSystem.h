@@ -58,7 +58,7 @@ public:
               ParticleSystemStopBehavior stopBehavior = ParticleSystemStopBehavior::StopEmitting);
     // Removes every particle; a playing system goes on emitting.
     void Clear(bool withChildren = true);
-    // Playing, or paused, with particles that would still live (withChildren: any system below too).
+    // Playing or paused: it has particles or will make more (withChildren: any system below too).
     bool IsAlive(bool withChildren = true) const;
 
     bool isPlaying() const;
