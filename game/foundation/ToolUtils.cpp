@@ -7,8 +7,12 @@
 #include "engine/async/Routine.h"
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
+#include "engine/core/Random.h"
 #include "engine/math/Format.h"
 #include "engine/math/Quaternion.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/sdk/Connectivity.h"
+#include "engine/sdk/Sdk.h"
 
 namespace MainGame::Services::Utils {
 
@@ -55,6 +59,10 @@ std::int64_t ToolUtils::GetCurrentUnixTimestampSeconds() {
     return (vl::Clock::UtcNow() - epoch).ticks / vl::TimeSpan::kTicksPerSecond;
 }
 
+bool ToolUtils::IsInternetAvailable() {
+    return vl::Sdk::Connectivity().internetReachability() != vl::Reachability::NotReachable;
+}
+
 vl::Coroutine* ToolUtils::DelayFunction(vl::Component* host, std::function<void()> action, float delay) {
     return vl::StartCoroutine(host, DelayRoutine(std::move(action), delay));
 }
@@ -77,6 +85,19 @@ std::string ToolUtils::ConvertIntToTimeString(std::int32_t seconds, std::string_
 vl::Vector3 ToolUtils::GetVectorByRotateVectorWithAngle(const vl::Vector3& vector, float angle,
                                                         const vl::Vector3& axis) {
     return vl::Quaternion::AngleAxis(angle, axis) * vector;
+}
+
+vl::Vector3 ToolUtils::RandomNavmeshLocation(const vl::Vector3& origin, float radius) {
+    vl::Vector3 point = vl::Random::insideUnitSphere() * radius + origin;
+    vl::NavMeshHit hit;
+    if (vl::NavMesh::SamplePosition(point, hit, radius, vl::NavMesh::AllAreas)) return hit.position;
+    return vl::Vector3::zero;
+}
+
+std::optional<vl::Vector3> ToolUtils::GetClosestPointValidOnNavmesh(const vl::Vector3& position, float radius) {
+    vl::NavMeshHit hit;
+    if (vl::NavMesh::SamplePosition(position, hit, radius, vl::NavMesh::AllAreas)) return hit.position;
+    return std::nullopt;
 }
 
 std::vector<std::int32_t> ToolUtils::SplitStringToArrayInt(std::string_view text, char separator) {

@@ -3,6 +3,7 @@
 // kept as working helpers.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,9 @@ public:
     // Whole seconds from the epoch to the engine's UTC clock, the fraction cut off (never rounded up).
     static std::int64_t GetCurrentUnixTimestampSeconds();
 
+    // True unless the platform reports the network as not reachable.
+    static bool IsInternetAvailable();
+
     // Starts on `host` a routine that waits `delay` seconds of scaled game time (the next frame for 0 or
     // less), then calls `action` if it is set. Null when the host's object is inactive (logged).
     static vl::Coroutine* DelayFunction(vl::Component* host, std::function<void()> action, float delay = 0.f);
@@ -38,6 +42,12 @@ public:
 
     // `vector` turned by `angle` degrees about `axis`.
     static vl::Vector3 GetVectorByRotateVectorWithAngle(const vl::Vector3& vector, float angle, const vl::Vector3& axis);
+
+    // A random point of the sphere of `radius` metres around `origin`, moved to the nearest point of the
+    // navigation mesh within `radius` (any area); the zero vector when there is none.
+    static vl::Vector3 RandomNavmeshLocation(const vl::Vector3& origin, float radius);
+    // The nearest point of the navigation mesh within `radius` metres, or none.
+    static std::optional<vl::Vector3> GetClosestPointValidOnNavmesh(const vl::Vector3& position, float radius);
 
     // Pieces between separators, empty ones dropped, each read as a decimal int32 (surrounding blanks and
     // a sign allowed). A piece that is not a number throws std::invalid_argument naming it.

@@ -9,7 +9,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/sdk/Sdk.h"
 #include "game/foundation/GameLogger.h"
 #include "game/foundation/SoundManager.h"
 #include "game/foundation/ToolUtils.h"
@@ -101,6 +104,36 @@ TEST_F(Tools, DelayFunctionCallsAfterGameTimeAndNotAfterItsHostIsGone) {
     vl::Objects::Destroy(host->gameObject());
     vl::Engine::RunSeconds(0.5f, 1.f / 60.f);
     EXPECT_EQ(calls, 11);
+}
+
+TEST_F(Tools, InternetIsAvailableUnlessThePlatformSaysNotReachable) {
+    vl::Sdk::SetReachability(vl::Reachability::ReachableViaCarrierDataNetwork);
+    EXPECT_TRUE(ToolUtils::IsInternetAvailable());
+    vl::Sdk::SetReachability(vl::Reachability::NotReachable);
+    EXPECT_FALSE(ToolUtils::IsInternetAvailable());
+    vl::Sdk::SetReachability(vl::Reachability::ReachableViaLocalAreaNetwork);
+    EXPECT_TRUE(ToolUtils::IsInternetAvailable());
+}
+
+TEST_F(Tools, NavmeshToolsLandOnTheMeshOrReportNone) {
+    EXPECT_FALSE(ToolUtils::GetClosestPointValidOnNavmesh(vl::Vector3::zero, 5.f)) << "no mesh yet";
+    EXPECT_TRUE(ToolUtils::RandomNavmeshLocation(vl::Vector3::zero, 5.f) == vl::Vector3::zero);
+
+    vl::NavMesh::AddBox({0.f, -0.5f, 0.f}, {20.f, 1.f, 20.f});   // a floor whose top is y = 0
+    auto closest = ToolUtils::GetClosestPointValidOnNavmesh({1.f, 1.f, 2.f}, 2.f);
+    ASSERT_TRUE(closest);
+    EXPECT_NEAR(closest->x, 1.f, 0.2f);
+    EXPECT_NEAR(closest->y, 0.f, 0.2f);
+    EXPECT_NEAR(closest->z, 2.f, 0.2f);
+    EXPECT_FALSE(ToolUtils::GetClosestPointValidOnNavmesh({40.f, 0.f, 0.f}, 3.f)) << "out of range";
+
+    vl::Random::InitState(7);
+    for (int i = 0; i < 20; ++i) {
+        vl::Vector3 p = ToolUtils::RandomNavmeshLocation({2.f, 0.f, -1.f}, 3.f);
+        EXPECT_NEAR(p.y, 0.f, 0.2f);
+        EXPECT_LE(vl::Vector3::Distance(p, {2.f, 0.f, -1.f}), 6.f + 1e-3f);
+    }
+    EXPECT_TRUE(ToolUtils::RandomNavmeshLocation({60.f, 0.f, 60.f}, 2.f) == vl::Vector3::zero);
 }
 
 TEST_F(Tools, SdkVersionIsTheDevicesApiLevelOnAndroidOnly) {
