@@ -85,7 +85,7 @@ void ApplyValue(const TypeInfo& t, void* p, const Value& v, const std::vector<Ob
             t.setComponent(p, c);
             break;
         }
-        case FieldKind::TemplateRef: *static_cast<TemplateRef*>(p) = v.tpl; break;
+        case FieldKind::TemplateRef: *static_cast<TemplateRef*>(p) = v.tpl ? v.tpl : v.tplWeak.lock(); break;
         case FieldKind::RecordRef: t.setRecord(p, v.record); break;
     }
 }

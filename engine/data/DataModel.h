@@ -37,6 +37,9 @@ struct Value {
     std::vector<FieldValue> fields;    // Struct
     RefSpec ref;                       // ObjectRef, ComponentRef
     TemplateRef tpl;                   // TemplateRef
+    // A template still being read when this value was (itself, or one that builds this file): held
+    // weakly, so a template naming itself is not a cycle of owners that never frees.
+    std::weak_ptr<const Template> tplWeak;
     std::shared_ptr<const void> record;   // RecordRef
 };
 

@@ -321,7 +321,11 @@ public:
                 if (j.is_null()) break;
                 {
                     const std::string& path = String(j, p, "a template's resource path");
-                    if (!path.empty()) v.tpl = TemplateForData(path, false, Where(p));
+                    if (!path.empty()) {
+                        TemplateRef t = TemplateForData(path, false, Where(p));
+                        if (t->ready()) v.tpl = std::move(t);
+                        else v.tplWeak = t;
+                    }
                 }
                 break;
             case FieldKind::RecordRef: {

@@ -163,7 +163,7 @@ void SceneLoads::Build(AsyncOperation& op) {
             int index = s->buildIndex();
             Engine::UnloadScene(s);
             auto handlers = S().unloaded.list;
-            for (auto& [id, fn] : handlers) Engine::Guard("sceneUnloaded", nullptr, [&] { fn(name, index); });
+            for (auto& h : handlers) Engine::Guard("sceneUnloaded", nullptr, [&] { h.second(name, index); });
         }
     }
     if (op.mode_ == LoadSceneMode::Additive && previous != scene) {
@@ -175,7 +175,7 @@ void SceneLoads::Build(AsyncOperation& op) {
     op.progress_ = 1.f;
     op.done_ = true;
     auto handlers = S().loaded.list;
-    for (auto& [id, fn] : handlers) Engine::Guard("sceneLoaded", nullptr, [&] { fn(scene, op.mode_); });
+    for (auto& h : handlers) Engine::Guard("sceneLoaded", nullptr, [&] { h.second(scene, op.mode_); });
     Finish(op);
 }
 
