@@ -14,10 +14,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/Avatar.h"
 #include "engine/core/Log.h"
-
-#ifndef VAULTLINE_ASSETS_DIR
-#define VAULTLINE_ASSETS_DIR "assets"
-#endif
+#include "engine/data/Resources.h"
 
 namespace vl {
 
@@ -213,7 +210,7 @@ std::string StemOf(std::string_view path) {
 
 // ---------------------------------------------------------------- files and cache
 struct Cache {
-    std::string root = VAULTLINE_ASSETS_DIR;
+    std::string root;   // empty: the data library's resource root
     std::unordered_map<std::string, std::shared_ptr<const AnimationClip>> clips;
     std::unordered_map<std::string, std::shared_ptr<const AnimatorController>> controllers;
     std::unordered_map<std::string, std::shared_ptr<const Avatar>> avatars;
@@ -269,13 +266,13 @@ void AnimationAssets::SetRoot(std::string folder) {
     ClearCache();
 }
 
-const std::string& AnimationAssets::Root() { return C().root; }
+const std::string& AnimationAssets::Root() { return C().root.empty() ? Resources::Root() : C().root; }
 
 std::string AnimationAssets::FileFor(std::string_view resourcePath) {
     std::string p(resourcePath);
     const bool hasExt = p.size() > 5 && p.compare(p.size() - 5, 5, ".json") == 0;
     if (!p.empty() && p.front() == '/') return hasExt ? p : p + ".json";
-    return C().root + "/" + p + (hasExt ? "" : ".json");
+    return Root() + "/" + p + (hasExt ? "" : ".json");
 }
 
 void AnimationAssets::ClearCache() {
@@ -293,8 +290,8 @@ std::shared_ptr<const AnimationClip> AnimationAssets::ParseClip(std::string_view
 
 std::shared_ptr<const AnimationClip> AnimationAssets::LoadClip(std::string_view resourcePath, std::string* error) {
     const std::string key(resourcePath);
-    if (auto it = C().clips.find(key); it != C().clips.end()) return it->second;
     const std::string file = FileFor(resourcePath);
+    if (auto it = C().clips.find(file); it != C().clips.end()) return it->second;
     std::string text;
     if (!ReadFile(file, text)) {
         const std::string m = file + ": cannot read the clip \"" + key + "\"";
@@ -303,7 +300,7 @@ std::shared_ptr<const AnimationClip> AnimationAssets::LoadClip(std::string_view 
         return nullptr;
     }
     auto clip = ParseClip(text, file, error);
-    if (clip) C().clips[key] = clip;
+    if (clip) C().clips[file] = clip;
     return clip;
 }
 
@@ -316,8 +313,8 @@ std::shared_ptr<const AnimatorController> AnimationAssets::ParseController(std::
 std::shared_ptr<const AnimatorController> AnimationAssets::LoadController(std::string_view resourcePath,
                                                                           std::string* error) {
     const std::string key(resourcePath);
-    if (auto it = C().controllers.find(key); it != C().controllers.end()) return it->second;
     const std::string file = FileFor(resourcePath);
+    if (auto it = C().controllers.find(file); it != C().controllers.end()) return it->second;
     std::string text;
     if (!ReadFile(file, text)) {
         const std::string m = file + ": cannot read the animator controller \"" + key + "\"";
@@ -326,7 +323,7 @@ std::shared_ptr<const AnimatorController> AnimationAssets::LoadController(std::s
         return nullptr;
     }
     auto c = ParseController(text, file, error);
-    if (c) C().controllers[key] = c;
+    if (c) C().controllers[file] = c;
     return c;
 }
 
@@ -363,8 +360,8 @@ std::shared_ptr<const Avatar> AnimationAssets::ParseAvatar(std::string_view text
 
 std::shared_ptr<const Avatar> AnimationAssets::LoadAvatar(std::string_view resourcePath, std::string* error) {
     const std::string key(resourcePath);
-    if (auto it = C().avatars.find(key); it != C().avatars.end()) return it->second;
     const std::string file = FileFor(resourcePath);
+    if (auto it = C().avatars.find(file); it != C().avatars.end()) return it->second;
     std::string text;
     if (!ReadFile(file, text)) {
         const std::string m = file + ": cannot read the avatar \"" + key + "\"";
@@ -373,7 +370,7 @@ std::shared_ptr<const Avatar> AnimationAssets::LoadAvatar(std::string_view resou
         return nullptr;
     }
     auto a = ParseAvatar(text, file, error);
-    if (a) C().avatars[key] = a;
+    if (a) C().avatars[file] = a;
     return a;
 }
 

@@ -14,7 +14,8 @@ class AnimatorController;
 class Avatar;
 
 namespace AnimationAssets {
-// The folder resource paths start from (the repository's assets/ folder unless set).
+// The folder resource paths start from: the data library's resource root (Resources::Root) unless
+// set here; SetRoot("") follows it again.
 void SetRoot(std::string folder);
 const std::string& Root();
 // The file a resource path names; a path ending in ".json" or starting with "/" is taken as it is.

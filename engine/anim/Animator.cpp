@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/anim/AnimationAssets.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/Avatar.h"
 #include "engine/core/Engine.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/math/Mathf.h"
 
 namespace vl {
@@ -977,6 +979,27 @@ Animator::~Animator() {
             a = nullptr;
             r.dirty = true;
         }
+    }
+}
+
+VL_ENUM(AnimatorUpdateMode, {"Normal", AnimatorUpdateMode::Normal}, {"AnimatePhysics", AnimatorUpdateMode::AnimatePhysics},
+        {"UnscaledTime", AnimatorUpdateMode::UnscaledTime});
+
+VL_COMPONENT(Animator, fields.Add("controller", &Animator::controllerPath)
+                           .Add("avatar", &Animator::avatarPath)
+                           .Add("applyRootMotion", &Animator::applyRootMotion)
+                           .Add("speed", &Animator::speed)
+                           .Add("updateMode", &Animator::updateMode)
+                           .Add("keepAnimatorStateOnDisable", &Animator::keepAnimatorStateOnDisable)
+                           .Add("fireEvents", &Animator::fireEvents)
+                           .Add("logWarnings", &Animator::logWarnings));
+
+void Animator::Awake() {
+    if (!impl_->controller && !controllerPath.empty()) {
+        if (auto c = AnimationAssets::LoadController(controllerPath)) set_runtimeAnimatorController(std::move(c));
+    }
+    if (!impl_->avatar && !avatarPath.empty()) {
+        if (auto a = AnimationAssets::LoadAvatar(avatarPath)) set_avatar(std::move(a));
     }
 }
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,10 +31,15 @@ public:
     Animator();
     ~Animator() override;
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
     // --- Settings (data-set fields). ---
+    // Resource paths of the controller and avatar files, loaded when the animator wakes (data sets
+    // them; code may set the objects directly instead).
+    std::string controllerPath;
+    std::string avatarPath;
     bool applyRootMotion = false;   // move the object by the animation when no OnAnimatorMove takes it
     float speed = 1.f;              // multiplies every layer's time; 0 freezes the animator
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;

@@ -10,6 +10,8 @@
 #include "engine/anim/AnimationAssets.h"
 #include "engine/anim/Avatar.h"
 #include "engine/core/Log.h"
+#include "engine/data/Instantiate.h"
+#include "engine/data/Resources.h"
 #include "tests/engine/anim/AnimatorTestSupport.h"
 
 using namespace vl;
@@ -26,7 +28,7 @@ protected:
         AnimationAssets::SetRoot(kDataRoot);
     }
     void TearDown() override {
-        AnimationAssets::SetRoot(VAULTLINE_ASSETS_DIR);
+        AnimationAssets::SetRoot("");
         AnimatorTest::TearDown();
     }
 };
@@ -59,6 +61,23 @@ TEST_F(AnimationData, ControllerFileRunsWithInlineAndFileClips) {
     EXPECT_TRUE(Current().IsTag("Air"));
     Seconds(0.6f);
     EXPECT_TRUE(animator->IsInTransition(0) || Current().IsName("Grounded"));
+}
+
+TEST_F(AnimationData, TemplateSetsTheAnimatorsFieldsAndItsControllerByPath) {
+    const std::string previous = Resources::Root();
+    Resources::SetRoot(kDataRoot);
+    auto* hero = Instantiate<Animator>(Resources::LoadTemplate("Characters/Hero"));
+    Resources::SetRoot(previous);
+    ASSERT_NE(hero, nullptr);
+    ASSERT_NE(hero->runtimeAnimatorController(), nullptr);
+    EXPECT_EQ(hero->runtimeAnimatorController()->name(), "Hero");
+    EXPECT_TRUE(hero->applyRootMotion);
+    EXPECT_FLOAT_EQ(hero->speed, 2.f);
+    EXPECT_EQ(hero->updateMode, AnimatorUpdateMode::UnscaledTime);
+    EXPECT_TRUE(hero->GetCurrentAnimatorStateInfo(0).IsName("Grounded"));
+    // A live copy carries the data-set path and so the same controller.
+    auto* copy = Instantiate(hero);
+    EXPECT_EQ(copy->runtimeAnimatorController(), hero->runtimeAnimatorController());
 }
 
 TEST_F(AnimationData, AvatarFileMapsBones) {
