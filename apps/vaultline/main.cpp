@@ -1,5 +1,7 @@
 // vaultline: boots the game headless and runs its frame loop.
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -14,7 +16,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/data/DataBoot.h"
 #include "engine/input/InputScript.h"
+#include "engine/physics/Physics.h"
 #include "engine/sdk/Sdk.h"
 #include "engine/store/PlayerPrefs.h"
 
@@ -53,6 +57,18 @@ int main(int argc, char** argv) {
     if (!opt.remoteFile.empty() && !LoadRemoteValues(opt.remoteFile, error)) return fail();
     if (!opt.eventsFile.empty() && !OpenEventLog(opt.eventsFile, error)) return fail();
     if (!opt.inputFile.empty() && !LoadInputScript(opt.inputFile, error)) return fail();
+
+    // The physics settings record (gravity, layer matrix) is optional: without it the defaults hold.
+    const std::string physicsPath = assetsDir + "/PhysicsSettings.json";
+    if (std::ifstream in{physicsPath}) {
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!Physics::LoadSettings(text.str(), physicsPath)) {
+            error = physicsPath + ": malformed physics settings";
+            return fail();
+        }
+    }
+    if (!DataBoot(assetsDir, opt.scene, error)) return fail();
 
     const float dt = static_cast<float>(opt.dt);
     long long frameLimit = -1;
