@@ -40,9 +40,15 @@ public:
     vl::Color tint;
 };
 
-VL_COMPONENT(BenchMover, fields.Add("speed", &BenchMover::speed).Add("path", &BenchMover::path).Add("target", &BenchMover::target));
-VL_COMPONENT(BenchSpinner, fields.Add("axis", &BenchSpinner::axis).Add("rate", &BenchSpinner::rate).Add("spin", &BenchSpinner::spin));
-VL_COMPONENT(BenchLabel, fields.Add("label", &BenchLabel::label).Add("count", &BenchLabel::count).Add("tint", &BenchLabel::tint));
+VL_COMPONENT(BenchMover, fields.Add("speed", &BenchMover::speed)
+                             .Add("path", &BenchMover::path)
+                             .Add("target", &BenchMover::target));
+VL_COMPONENT(BenchSpinner, fields.Add("axis", &BenchSpinner::axis)
+                               .Add("rate", &BenchSpinner::rate)
+                               .Add("spin", &BenchSpinner::spin));
+VL_COMPONENT(
+    BenchLabel,
+    fields.Add("label", &BenchLabel::label).Add("count", &BenchLabel::count).Add("tint", &BenchLabel::tint));
 
 std::string MakeScene(int objects) {
     std::string s = R"({"$type": "Scene", "objects": [)";
@@ -54,8 +60,8 @@ std::string MakeScene(int objects) {
              R"({"type": "BenchMover", "fields": {"speed": 2.5, "path": [[0, 0, 0], [1, 0, 2]], "target": )" +
              std::to_string((i + 1) % objects) +
              R"(}}, {"type": "BenchSpinner", "fields": {"axis": [0, 1, 0], "rate": 90, "spin": "Fast"}},)"
-             R"( {"type": "BenchLabel", "fields": {"label": "prop", "count": )" + n +
-             R"(, "tint": [1, 0.5, 0.25, 1]}}]})";
+             R"( {"type": "BenchLabel", "fields": {"label": "prop", "count": )" +
+             n + R"(, "tint": [1, 0.5, 0.25, 1]}}]})";
     }
     return s + "]}";
 }

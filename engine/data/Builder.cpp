@@ -49,7 +49,8 @@ GameObject* Builder::BuildObject(const ObjectSpec& s, Transform* parent, Scope& 
     GameObject* go = nullptr;
     std::size_t first = 0;
     if (s.instanceOf) {
-        if (!s.instanceOf->ready()) throw DataError(s.where + ": template \"" + s.instanceOf->path() + "\" is not loaded");
+        if (!s.instanceOf->ready())
+            throw DataError(s.where + ": template \"" + s.instanceOf->path() + "\" is not loaded");
         if (depth > kMaxTemplateDepth) throw DataError(s.where + ": template instances nest too deep");
         Scope inner;
         inner.slots.assign(static_cast<std::size_t>(s.instanceOf->file().slotCount), nullptr);
@@ -108,17 +109,32 @@ void Builder::ApplyOverride(const OverrideSpec& o, GameObject* root, const std::
     if (!o.component) {
         Transform* t = go->transform();
         switch (o.prop) {
-            case ObjectProp::Name: go->set_name(o.value.s); break;
-            case ObjectProp::Tag: go->set_tag(o.value.s); break;
-            case ObjectProp::Layer: go->set_layer(static_cast<int>(o.value.i)); break;
-            case ObjectProp::Active: go->SetActive(o.value.i != 0); break;
-            case ObjectProp::Static: go->isStatic = o.value.i != 0; break;
-            case ObjectProp::Position: t->set_localPosition(Vector3(o.value.f[0], o.value.f[1], o.value.f[2])); break;
+            case ObjectProp::Name:
+                go->set_name(o.value.s);
+                break;
+            case ObjectProp::Tag:
+                go->set_tag(o.value.s);
+                break;
+            case ObjectProp::Layer:
+                go->set_layer(static_cast<int>(o.value.i));
+                break;
+            case ObjectProp::Active:
+                go->SetActive(o.value.i != 0);
+                break;
+            case ObjectProp::Static:
+                go->isStatic = o.value.i != 0;
+                break;
+            case ObjectProp::Position:
+                t->set_localPosition(Vector3(o.value.f[0], o.value.f[1], o.value.f[2]));
+                break;
             case ObjectProp::Rotation:
                 t->set_localRotation(Quaternion(o.value.f[0], o.value.f[1], o.value.f[2], o.value.f[3]));
                 break;
-            case ObjectProp::Scale: t->set_localScale(Vector3(o.value.f[0], o.value.f[1], o.value.f[2])); break;
-            default: break;
+            case ObjectProp::Scale:
+                t->set_localScale(Vector3(o.value.f[0], o.value.f[1], o.value.f[2]));
+                break;
+            default:
+                break;
         }
         return;
     }
@@ -131,7 +147,8 @@ void Builder::ApplyOverride(const OverrideSpec& o, GameObject* root, const std::
             break;
         }
     }
-    if (!c) throw DataError(o.where + ": object \"" + go->name() + "\" has no component " + o.component->name);
+    if (!c)
+        throw DataError(o.where + ": object \"" + go->name() + "\" has no component " + o.component->name);
     if (o.prop == ObjectProp::Enabled) {
         c->set_enabled(o.value.i != 0);
         return;

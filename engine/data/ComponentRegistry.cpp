@@ -13,25 +13,44 @@ namespace vl {
 
 const char* FieldKindName(FieldKind kind) {
     switch (kind) {
-        case FieldKind::Bool: return "bool";
-        case FieldKind::Int: return "int";
-        case FieldKind::Int64: return "int64";
-        case FieldKind::Float: return "float";
-        case FieldKind::Double: return "double";
-        case FieldKind::String: return "string";
-        case FieldKind::Enum: return "enum";
-        case FieldKind::Vector2: return "Vector2";
-        case FieldKind::Vector3: return "Vector3";
-        case FieldKind::Vector4: return "Vector4";
-        case FieldKind::Quaternion: return "Quaternion";
-        case FieldKind::Color: return "Color";
-        case FieldKind::LayerMask: return "LayerMask";
-        case FieldKind::List: return "list";
-        case FieldKind::Struct: return "struct";
-        case FieldKind::ObjectRef: return "object reference";
-        case FieldKind::ComponentRef: return "component reference";
-        case FieldKind::TemplateRef: return "template";
-        case FieldKind::RecordRef: return "record";
+        case FieldKind::Bool:
+            return "bool";
+        case FieldKind::Int:
+            return "int";
+        case FieldKind::Int64:
+            return "int64";
+        case FieldKind::Float:
+            return "float";
+        case FieldKind::Double:
+            return "double";
+        case FieldKind::String:
+            return "string";
+        case FieldKind::Enum:
+            return "enum";
+        case FieldKind::Vector2:
+            return "Vector2";
+        case FieldKind::Vector3:
+            return "Vector3";
+        case FieldKind::Vector4:
+            return "Vector4";
+        case FieldKind::Quaternion:
+            return "Quaternion";
+        case FieldKind::Color:
+            return "Color";
+        case FieldKind::LayerMask:
+            return "LayerMask";
+        case FieldKind::List:
+            return "list";
+        case FieldKind::Struct:
+            return "struct";
+        case FieldKind::ObjectRef:
+            return "object reference";
+        case FieldKind::ComponentRef:
+            return "component reference";
+        case FieldKind::TemplateRef:
+            return "template";
+        case FieldKind::RecordRef:
+            return "record";
     }
     return "?";
 }
@@ -78,8 +97,10 @@ std::string ShortTypeName(std::string_view qualified) {
     std::size_t start = 0;
     for (std::size_t i = 0; i < qualified.size(); ++i) {
         char c = qualified[i];
-        if (c == '<') ++depth;
-        else if (c == '>') --depth;
+        if (c == '<')
+            ++depth;
+        else if (c == '>')
+            --depth;
         else if (depth == 0 && c == ':' && i + 1 < qualified.size() && qualified[i + 1] == ':') {
             start = i + 2;
             ++i;
@@ -189,8 +210,8 @@ void Add(std::unique_ptr<ComponentInfo> info) {
     Registry& r = R();
     auto [it, fresh] = r.byName.emplace(info->name, info.get());
     if (!fresh) {
-        r.pendingErrors.push_back("component registry: two component types are registered as \"" + info->name +
-                                  "\"; the second is ignored");
+        r.pendingErrors.push_back("component registry: two component types are registered as \"" +
+                                  info->name + "\"; the second is ignored");
         return;
     }
     r.byType[std::type_index(*info->type)] = info.get();

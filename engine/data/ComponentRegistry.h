@@ -47,24 +47,24 @@ using TemplateRef = std::shared_ptr<const Template>;
 
 enum class FieldKind : std::uint8_t {
     Bool,
-    Int,      // int32
+    Int,  // int32
     Int64,
     Float,
     Double,
     String,
-    Enum,     // by member name or number in data
+    Enum,  // by member name or number in data
     Vector2,
     Vector3,
     Vector4,
-    Quaternion,   // Euler angles in degrees in data
-    Color,        // [r, g, b, a?] or "#RRGGBB[AA]"
-    LayerMask,    // a number or a list of layer names
-    List,         // std::vector<element>
-    Struct,       // a plain struct declared with VL_STRUCT (or a record held by value)
-    ObjectRef,    // Ref<GameObject>: local id in the same file
-    ComponentRef, // Ref<T>: local id of a component, or of an object (its first T)
-    TemplateRef,  // resource path of a template
-    RecordRef,    // std::shared_ptr<const R>: resource path of a record
+    Quaternion,    // Euler angles in degrees in data
+    Color,         // [r, g, b, a?] or "#RRGGBB[AA]"
+    LayerMask,     // a number or a list of layer names
+    List,          // std::vector<element>
+    Struct,        // a plain struct declared with VL_STRUCT (or a record held by value)
+    ObjectRef,     // Ref<GameObject>: local id in the same file
+    ComponentRef,  // Ref<T>: local id of a component, or of an object (its first T)
+    TemplateRef,   // resource path of a template
+    RecordRef,     // std::shared_ptr<const R>: resource path of a record
 };
 
 const char* FieldKindName(FieldKind kind);
@@ -76,15 +76,15 @@ struct StructInfo;
 struct FieldInfo {
     std::string name;
     const TypeInfo* type = nullptr;
-    std::function<void*(void*)> get;   // owner (as void*, the described type) -> field address
+    std::function<void*(void*)> get;  // owner (as void*, the described type) -> field address
 };
 
 struct EnumInfo {
     std::string name;
-    std::vector<std::pair<std::string, std::int64_t>> members;   // in declared order
+    std::vector<std::pair<std::string, std::int64_t>> members;  // in declared order
     std::int64_t (*read)(const void* value) = nullptr;
     void (*write)(void* value, std::int64_t v) = nullptr;
-    const char* NameOf(std::int64_t v) const;   // null when no member has that value
+    const char* NameOf(std::int64_t v) const;  // null when no member has that value
     bool ValueOf(std::string_view name, std::int64_t& out) const;
 };
 
@@ -98,7 +98,7 @@ struct StructInfo {
     struct BaseLink {
         const std::type_info* type;
         void* (*upcast)(void*);
-        void (*describe)(StructInfo&);   // set for VL_STRUCT bases, null for registered components
+        void (*describe)(StructInfo&);  // set for VL_STRUCT bases, null for registered components
     };
     std::vector<BaseLink> bases;
     bool resolved = false;
@@ -109,7 +109,7 @@ struct StructInfo {
 // Describes a value type a field may have. One per C++ type, made once.
 struct TypeInfo {
     FieldKind kind;
-    std::string name;                     // "int", "Vector3", "List<CheckPoint>", the struct's name...
+    std::string name;  // "int", "Vector3", "List<CheckPoint>", the struct's name...
     const std::type_info* cppType = nullptr;
     // Copy-assigns a value of this type (the cloner's path; references are then remapped).
     void (*copy)(void* dst, const void* src) = nullptr;
@@ -145,7 +145,7 @@ struct ComponentInfo {
     void* (*cast)(Component* c) = nullptr;
     // A true dynamic type check (dynamic_cast): c is this type or derived from it.
     bool (*is)(const Component* c) = nullptr;
-    bool isTransform = false;   // a Transform subclass (RectTransform): set with ReplaceTransform
+    bool isTransform = false;  // a Transform subclass (RectTransform): set with ReplaceTransform
     bool isAbstract = false;
 };
 
@@ -192,10 +192,10 @@ template <class T>
 class FieldList;
 
 namespace detail {
-const TypeInfo& BuiltinType(FieldKind kind);   // the scalar, maths, ObjectRef and TemplateRef kinds
+const TypeInfo& BuiltinType(FieldKind kind);  // the scalar, maths, ObjectRef and TemplateRef kinds
 const TypeInfo* InternType(std::unique_ptr<TypeInfo> t);
-std::string ShortTypeName(std::string_view qualified);   // "game::Foo" -> "Foo"
-std::string TypeName(const std::type_info& type);         // demangled, namespaces dropped
+std::string ShortTypeName(std::string_view qualified);  // "game::Foo" -> "Foo"
+std::string TypeName(const std::type_info& type);       // demangled, namespaces dropped
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -248,9 +248,9 @@ public:
     template <class B>
     FieldList& Base() {
         static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>);
-        StructInfo::BaseLink link{&typeid(B), [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); },
-                                  nullptr};
-        if constexpr (requires(B* b, FieldList<B>& fl) { VlDescribeStruct(b, fl); }) {
+        StructInfo::BaseLink link{
+            &typeid(B), [](void* p) -> void* { return static_cast<B*>(static_cast<T*>(p)); }, nullptr};
+        if constexpr (requires(B * b, FieldList<B> & fl) { VlDescribeStruct(b, fl); }) {
             link.describe = [](StructInfo& s) {
                 FieldList<B> fl(s);
                 VlDescribeStruct(static_cast<B*>(nullptr), fl);
@@ -271,7 +271,7 @@ namespace detail {
 template <class S>
 const StructInfo& StructOf() {
     static const StructInfo* info = [] {
-        auto* s = new StructInfo();   // lives for the process, like every registered type
+        auto* s = new StructInfo();  // lives for the process, like every registered type
         s->type = &typeid(S);
         FieldList<S> fl(*s);
         VlDescribeStruct(static_cast<S*>(nullptr), fl);
@@ -370,7 +370,8 @@ const TypeInfo& TypeOf() {
     } else if constexpr (std::is_same_v<T, Ref<GameObject>>) {
         return BuiltinType(FieldKind::ObjectRef);
     } else if constexpr (std::is_enum_v<T>) {
-        static_assert(requires(T* p) { VlEnumInfo(p); }, "declare the enum's members with VL_ENUM");
+        static_assert(
+            requires(T * p) { VlEnumInfo(p); }, "declare the enum's members with VL_ENUM");
         static const TypeInfo* t = [] {
             auto ti = std::make_unique<TypeInfo>();
             ti->kind = FieldKind::Enum;
@@ -437,11 +438,14 @@ const TypeInfo& TypeOf() {
             ti->setRecord = [](void* field, std::shared_ptr<const void> r) {
                 *static_cast<T*>(field) = std::static_pointer_cast<const R>(r);
             };
-            ti->getRecord = [](const void* field) -> const void* { return static_cast<const T*>(field)->get(); };
+            ti->getRecord = [](const void* field) -> const void* {
+                return static_cast<const T*>(field)->get();
+            };
             return InternType(std::move(ti));
         }();
         return *t;
-    } else if constexpr (std::is_class_v<T> && requires(T* p, FieldList<T>& fl) { VlDescribeStruct(p, fl); }) {
+    } else if constexpr (std::is_class_v<T> &&
+                         requires(T * p, FieldList<T> & fl) { VlDescribeStruct(p, fl); }) {
         static const TypeInfo* t = [] {
             auto ti = std::make_unique<TypeInfo>();
             ti->kind = FieldKind::Struct;
@@ -453,10 +457,11 @@ const TypeInfo& TypeOf() {
         }();
         return *t;
     } else {
-        static_assert(kAlwaysFalse<T>,
-                      "not a data-set field type: use int, int64, float, double, bool, std::string, a VL_ENUM "
-                      "enum, Vector2/3/4, Quaternion, Color, LayerMask, std::vector, a VL_STRUCT struct, "
-                      "Ref<GameObject>, Ref<Component type>, TemplateRef or std::shared_ptr<const Record>");
+        static_assert(
+            kAlwaysFalse<T>,
+            "not a data-set field type: use int, int64, float, double, bool, std::string, a VL_ENUM "
+            "enum, Vector2/3/4, Quaternion, Color, LayerMask, std::vector, a VL_STRUCT struct, "
+            "Ref<GameObject>, Ref<Component type>, TemplateRef or std::shared_ptr<const Record>");
     }
 }
 
@@ -470,35 +475,35 @@ const TypeInfo& TypeOf() {
 
 // Registers a component type under its short name: `fields` is the FieldList<Type> to fill.
 #define VL_COMPONENT(Type, ...) VL_COMPONENT_NAMED(Type, #Type, __VA_ARGS__)
-#define VL_COMPONENT_NAMED(Type, Name, ...)                                                             \
-    void VlDescribeFields(Type*, ::vl::FieldList<Type>& fields) {                                       \
-        (void)fields;                                                                                   \
-        __VA_ARGS__;                                                                                    \
-    }                                                                                                   \
-    static const bool VL_DATA_CONCAT(vlComponentRegistered_, __LINE__) =                                \
-        ::vl::detail::RegisterComponent<Type>(Name, [](::vl::FieldList<Type>& f) {                      \
-            VlDescribeFields(static_cast<Type*>(nullptr), f);                                           \
-        })
+#define VL_COMPONENT_NAMED(Type, Name, ...)                              \
+    void VlDescribeFields(Type*, ::vl::FieldList<Type>& fields) {        \
+        (void)fields;                                                    \
+        __VA_ARGS__;                                                     \
+    }                                                                    \
+    static const bool VL_DATA_CONCAT(vlComponentRegistered_, __LINE__) = \
+        ::vl::detail::RegisterComponent<Type>(                           \
+            Name, [](::vl::FieldList<Type>& f) { VlDescribeFields(static_cast<Type*>(nullptr), f); })
 
 // Declares a plain struct's fields (usable as a field value, in lists, and as a component base).
-#define VL_STRUCT(Type, ...)                                                                            \
-    inline const char* VlStructName(Type*) { return #Type; }                                            \
-    inline void VlDescribeStruct(Type*, ::vl::FieldList<Type>& fields) {                                \
-        (void)fields;                                                                                   \
-        __VA_ARGS__;                                                                                    \
-    }                                                                                                   \
+#define VL_STRUCT(Type, ...)                                             \
+    inline const char* VlStructName(Type*) { return #Type; }             \
+    inline void VlDescribeStruct(Type*, ::vl::FieldList<Type>& fields) { \
+        (void)fields;                                                    \
+        __VA_ARGS__;                                                     \
+    }                                                                    \
     static_assert(true)
 
 // A record type: a struct with its own files (Resources::Load<Type>(path)), held as
 // std::shared_ptr<const Type>. In one .cpp only.
-#define VL_RECORD(Type, ...)                                                                            \
-    VL_STRUCT(Type, __VA_ARGS__);                                                                       \
-    static const bool VL_DATA_CONCAT(vlRecordRegistered_, __LINE__) = ::vl::detail::RegisterRecord<Type>(#Type)
+#define VL_RECORD(Type, ...)                                          \
+    VL_STRUCT(Type, __VA_ARGS__);                                     \
+    static const bool VL_DATA_CONCAT(vlRecordRegistered_, __LINE__) = \
+        ::vl::detail::RegisterRecord<Type>(#Type)
 
 // The members an enum field accepts by name (numbers are accepted too).
-#define VL_ENUM(Type, ...)                                                                              \
-    inline const ::vl::EnumInfo& VlEnumInfo(Type*) {                                                    \
-        static const ::vl::EnumInfo info = ::vl::detail::MakeEnum<Type>(#Type, {__VA_ARGS__});          \
-        return info;                                                                                    \
-    }                                                                                                   \
+#define VL_ENUM(Type, ...)                                                                     \
+    inline const ::vl::EnumInfo& VlEnumInfo(Type*) {                                           \
+        static const ::vl::EnumInfo info = ::vl::detail::MakeEnum<Type>(#Type, {__VA_ARGS__}); \
+        return info;                                                                           \
+    }                                                                                          \
     static_assert(true)

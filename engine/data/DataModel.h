@@ -20,27 +20,27 @@ struct DataError : std::runtime_error {
 
 // A reference to an object or component of the same file.
 struct RefSpec {
-    int slot = -1;          // -1: none
-    std::string subPath;    // an object under the slot's object, by child names ("Flag/Pole")
-    std::string where;      // file and JSON path, for problems found while building
+    int slot = -1;        // -1: none
+    std::string subPath;  // an object under the slot's object, by child names ("Flag/Pole")
+    std::string where;    // file and JSON path, for problems found while building
 };
 
 struct FieldValue;
 
 // One checked value; the members used follow the kind of the field's type.
 struct Value {
-    std::int64_t i = 0;     // Bool, Int, Int64, Enum, LayerMask
-    double d = 0;           // Float, Double
-    float f[4] = {0, 0, 0, 0};   // vectors, Color, Quaternion (as x, y, z, w)
+    std::int64_t i = 0;         // Bool, Int, Int64, Enum, LayerMask
+    double d = 0;               // Float, Double
+    float f[4] = {0, 0, 0, 0};  // vectors, Color, Quaternion (as x, y, z, w)
     std::string s;
-    std::vector<Value> items;          // List
-    std::vector<FieldValue> fields;    // Struct
-    RefSpec ref;                       // ObjectRef, ComponentRef
-    TemplateRef tpl;                   // TemplateRef
+    std::vector<Value> items;        // List
+    std::vector<FieldValue> fields;  // Struct
+    RefSpec ref;                     // ObjectRef, ComponentRef
+    TemplateRef tpl;                 // TemplateRef
     // A template still being read when this value was (itself, or one that builds this file): held
     // weakly, so a template naming itself is not a cycle of owners that never frees.
     std::weak_ptr<const Template> tplWeak;
-    std::shared_ptr<const void> record;   // RecordRef
+    std::shared_ptr<const void> record;  // RecordRef
 };
 
 struct FieldValue {
@@ -61,16 +61,27 @@ struct FieldStep {
     int index = -1;
 };
 
-enum class ObjectProp : std::uint8_t { None, Name, Tag, Layer, Active, Static, Position, Rotation, Scale, Enabled };
+enum class ObjectProp : std::uint8_t {
+    None,
+    Name,
+    Tag,
+    Layer,
+    Active,
+    Static,
+    Position,
+    Rotation,
+    Scale,
+    Enabled
+};
 
 // A change a template instance makes to the template's objects.
 struct OverrideSpec {
-    std::string objectPath;                  // "" the instance root, else child names "Flag/Pole"
-    const ComponentInfo* component = nullptr;   // null: an object property
-    int componentIndex = 0;                  // which one of that type on the object
-    std::vector<FieldStep> steps;            // empty: `prop` (an object property or Enabled)
+    std::string objectPath;                    // "" the instance root, else child names "Flag/Pole"
+    const ComponentInfo* component = nullptr;  // null: an object property
+    int componentIndex = 0;                    // which one of that type on the object
+    std::vector<FieldStep> steps;              // empty: `prop` (an object property or Enabled)
     ObjectProp prop = ObjectProp::None;
-    const TypeInfo* type = nullptr;          // the type of the value
+    const TypeInfo* type = nullptr;  // the type of the value
     Value value;
     std::string where;
 };
@@ -97,7 +108,7 @@ struct ObjectSpec {
     Vector3 scale{1.f, 1.f, 1.f};
     int slot = -1;
     int transformSlot = -1;
-    std::vector<ComponentSpec> components;   // a transform type, when there is one, comes first
+    std::vector<ComponentSpec> components;  // a transform type, when there is one, comes first
     std::vector<ObjectSpec> children;
     // A template instance: the template's objects, then these properties (those `given`), the
     // overrides, and the components and children above added to the instance root.
@@ -108,8 +119,8 @@ struct ObjectSpec {
 };
 
 struct FileSpec {
-    std::string file;                 // for messages
-    std::vector<ObjectSpec> roots;    // a template has exactly one
+    std::string file;               // for messages
+    std::vector<ObjectSpec> roots;  // a template has exactly one
     int slotCount = 0;
 };
 

@@ -40,7 +40,7 @@ GameObject* FromTemplate(const TemplateRef& t, Transform* parent, bool worldSpac
 
 // ---- cloning a live hierarchy
 struct Cloner {
-    std::unordered_map<const Object*, Object*> map;   // original -> copy
+    std::unordered_map<const Object*, Object*> map;  // original -> copy
     struct Pair {
         const ComponentInfo* info;
         Component* from;
@@ -96,7 +96,8 @@ struct Cloner {
             }
             case FieldKind::ComponentRef: {
                 Component* c = t.getComponent(value);
-                if (auto it = map.find(c); c && it != map.end()) t.setComponent(value, static_cast<Component*>(it->second));
+                if (auto it = map.find(c); c && it != map.end())
+                    t.setComponent(value, static_cast<Component*>(it->second));
                 break;
             }
             case FieldKind::List: {
@@ -110,7 +111,8 @@ struct Cloner {
             case FieldKind::Struct:
                 for (const FieldInfo& f : t.structInfo->fields) Remap(*f.type, f.get(value));
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -126,8 +128,8 @@ struct Cloner {
     }
 };
 
-GameObject* FromObject(const GameObject* original, Transform* parent, bool worldSpace, const Vector3* position,
-                       const Quaternion* rotation, Cloner* out = nullptr) {
+GameObject* FromObject(const GameObject* original, Transform* parent, bool worldSpace,
+                       const Vector3* position, const Quaternion* rotation, Cloner* out = nullptr) {
     if (!original || original->IsDestroying()) {
         LogError("Instantiate: the object to copy is null or destroyed");
         return nullptr;
@@ -167,8 +169,8 @@ GameObject* Instantiate(const GameObject* original, const Vector3& position, con
 }
 
 namespace detail {
-Component* CloneComponentOf(const Component* original, Transform* parent, bool worldSpace, const Vector3* position,
-                            const Quaternion* rotation) {
+Component* CloneComponentOf(const Component* original, Transform* parent, bool worldSpace,
+                            const Vector3* position, const Quaternion* rotation) {
     if (!original || !original->gameObject()) {
         LogError("Instantiate: the component to copy is null");
         return nullptr;

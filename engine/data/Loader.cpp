@@ -14,8 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Layers.h"
-#include "engine/math/Format.h"
 #include "engine/data/ResourcesInternal.h"
+#include "engine/math/Format.h"
 
 namespace vl::data {
 namespace {
@@ -48,9 +48,12 @@ struct Path {
                 out += std::to_string((*it)->index);
             } else {
                 for (char c : (*it)->key) {
-                    if (c == '~') out += "~0";
-                    else if (c == '/') out += "~1";
-                    else out += c;
+                    if (c == '~')
+                        out += "~0";
+                    else if (c == '/')
+                        out += "~1";
+                    else
+                        out += c;
                 }
             }
         }
@@ -119,7 +122,8 @@ std::string Describe(const json& j) {
             const auto& s = j.get_ref<const std::string&>();
             return "the string " + Quote(s.size() > 40 ? s.substr(0, 40) + "..." : s);
         }
-        default: return std::string("a JSON ") + j.type_name();
+        default:
+            return std::string("a JSON ") + j.type_name();
     }
 }
 
@@ -155,7 +159,8 @@ public:
         return j.get<bool>();
     }
 
-    std::int64_t Integer(const json& j, const Path& p, std::int64_t lo, std::int64_t hi, const char* what) const {
+    std::int64_t Integer(const json& j, const Path& p, std::int64_t lo, std::int64_t hi,
+                         const char* what) const {
         std::int64_t v = 0;
         if (j.is_number_unsigned()) {
             std::uint64_t u = j.get<std::uint64_t>();
@@ -166,7 +171,8 @@ public:
             v = j.get<std::int64_t>();
         } else if (j.is_number_float()) {
             double d = j.get<double>();
-            if (d != std::floor(d)) Fail(p, "expected a whole number for " + std::string(what) + ", got " + Describe(j));
+            if (d != std::floor(d))
+                Fail(p, "expected a whole number for " + std::string(what) + ", got " + Describe(j));
             if (!(d >= -9.2233720368547758e18 && d < 9.2233720368547758e18))
                 Fail(p, Describe(j) + " is out of range for " + what);
             v = static_cast<std::int64_t>(d);
@@ -228,7 +234,8 @@ public:
 
     const std::string& Tag(const json& j, const Path& p) const {
         const std::string& t = String(j, p, "a tag");
-        if (!Tags::IsDefined(t)) Fail(p, "tag " + Quote(t) + " is not defined (the build list's \"tags\" adds tags)");
+        if (!Tags::IsDefined(t))
+            Fail(p, "tag " + Quote(t) + " is not defined (the build list's \"tags\" adds tags)");
         return t;
     }
 
@@ -237,18 +244,26 @@ public:
         Depth(p, depth);
         Value v;
         switch (t.kind) {
-            case FieldKind::Bool: v.i = Bool(j, p) ? 1 : 0; break;
+            case FieldKind::Bool:
+                v.i = Bool(j, p) ? 1 : 0;
+                break;
             case FieldKind::Int:
-                v.i = Integer(j, p, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
-                              "int");
+                v.i = Integer(j, p, std::numeric_limits<std::int32_t>::min(),
+                              std::numeric_limits<std::int32_t>::max(), "int");
                 break;
             case FieldKind::Int64:
-                v.i = Integer(j, p, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
-                              "int64");
+                v.i = Integer(j, p, std::numeric_limits<std::int64_t>::min(),
+                              std::numeric_limits<std::int64_t>::max(), "int64");
                 break;
-            case FieldKind::Float: v.d = Number(j, p, true); break;
-            case FieldKind::Double: v.d = Number(j, p, false); break;
-            case FieldKind::String: v.s = String(j, p, "a string"); break;
+            case FieldKind::Float:
+                v.d = Number(j, p, true);
+                break;
+            case FieldKind::Double:
+                v.d = Number(j, p, false);
+                break;
+            case FieldKind::String:
+                v.s = String(j, p, "a string");
+                break;
             case FieldKind::Enum: {
                 const EnumInfo& e = *t.enumInfo;
                 if (j.is_string()) {
@@ -256,7 +271,8 @@ public:
                     if (!e.ValueOf(name, v.i)) {
                         std::string members;
                         for (const auto& m : e.members) members += (members.empty() ? "" : ", ") + m.first;
-                        Fail(p, "unknown member " + Quote(name) + " of enum " + e.name + " (members: " + members + ")");
+                        Fail(p, "unknown member " + Quote(name) + " of enum " + e.name +
+                                    " (members: " + members + ")");
                     }
                 } else if (j.is_number()) {
                     v.i = Integer(j, p, std::numeric_limits<std::int32_t>::min(),
@@ -266,9 +282,15 @@ public:
                 }
                 break;
             }
-            case FieldKind::Vector2: Floats(j, p, 2, v.f, "a Vector2"); break;
-            case FieldKind::Vector3: Floats(j, p, 3, v.f, "a Vector3"); break;
-            case FieldKind::Vector4: Floats(j, p, 4, v.f, "a Vector4"); break;
+            case FieldKind::Vector2:
+                Floats(j, p, 2, v.f, "a Vector2");
+                break;
+            case FieldKind::Vector3:
+                Floats(j, p, 3, v.f, "a Vector3");
+                break;
+            case FieldKind::Vector4:
+                Floats(j, p, 4, v.f, "a Vector4");
+                break;
             case FieldKind::Quaternion: {
                 Quaternion q = Euler(j, p);
                 v.f[0] = q.x, v.f[1] = q.y, v.f[2] = q.z, v.f[3] = q.w;
@@ -278,11 +300,13 @@ public:
                 if (j.is_string()) {
                     Color c;
                     if (!ColorUtility::TryParseHtmlString(j.get_ref<const std::string&>(), c))
-                        Fail(p, "not a colour: " + Describe(j) + " (use \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a])");
+                        Fail(p, "not a colour: " + Describe(j) +
+                                    " (use \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a])");
                     v.f[0] = c.r, v.f[1] = c.g, v.f[2] = c.b, v.f[3] = c.a;
                 } else if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
                     v.f[3] = 1.f;
-                    for (std::size_t i = 0; i < j.size(); ++i) v.f[i] = static_cast<float>(Number(j[i], p.At(i), true));
+                    for (std::size_t i = 0; i < j.size(); ++i)
+                        v.f[i] = static_cast<float>(Number(j[i], p.At(i), true));
                 } else {
                     Fail(p, "expected a colour ([r, g, b], [r, g, b, a] or \"#RRGGBB\"), got " + Describe(j));
                 }
@@ -300,15 +324,16 @@ public:
                     v.i = mask;
                 } else {
                     // -1 is the usual spelling of "everything".
-                    v.i = static_cast<std::uint32_t>(
-                        Integer(j, p, std::numeric_limits<std::int32_t>::min(), 0xFFFFFFFFll, "a layer mask"));
+                    v.i = static_cast<std::uint32_t>(Integer(j, p, std::numeric_limits<std::int32_t>::min(),
+                                                             0xFFFFFFFFll, "a layer mask"));
                 }
                 break;
             }
             case FieldKind::List: {
                 Array(j, p, "a list");
                 v.items.reserve(j.size());
-                for (std::size_t i = 0; i < j.size(); ++i) v.items.push_back(ReadValue(*t.element, j[i], p.At(i), depth + 1));
+                for (std::size_t i = 0; i < j.size(); ++i)
+                    v.items.push_back(ReadValue(*t.element, j[i], p.At(i), depth + 1));
                 break;
             }
             case FieldKind::Struct:
@@ -316,15 +341,19 @@ public:
                 ReadFields(*t.structInfo, j, p, depth + 1, v.fields, "struct " + t.structInfo->name);
                 break;
             case FieldKind::ObjectRef:
-            case FieldKind::ComponentRef: v.ref = ReadRef(t, j, p); break;
+            case FieldKind::ComponentRef:
+                v.ref = ReadRef(t, j, p);
+                break;
             case FieldKind::TemplateRef:
                 if (j.is_null()) break;
                 {
                     const std::string& path = String(j, p, "a template's resource path");
                     if (!path.empty()) {
                         TemplateRef t = TemplateForData(path, false, Where(p));
-                        if (t->ready()) v.tpl = std::move(t);
-                        else v.tplWeak = t;
+                        if (t->ready())
+                            v.tpl = std::move(t);
+                        else
+                            v.tplWeak = t;
                     }
                 }
                 break;
@@ -352,13 +381,13 @@ public:
         return v;
     }
 
-    void ReadFields(const StructInfo& info, const json& j, const Path& p, int depth, std::vector<FieldValue>& out,
-                    const std::string& owner) {
+    void ReadFields(const StructInfo& info, const json& j, const Path& p, int depth,
+                    std::vector<FieldValue>& out, const std::string& owner) {
         Depth(p, depth);
         out.reserve(out.size() + j.size());
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
-            if (!key.empty() && key[0] == '$') continue;   // "$type", "$comment"
+            if (!key.empty() && key[0] == '$') continue;  // "$type", "$comment"
             Path fp = p.Key(key);
             const FieldInfo* f = info.Find(key);
             if (!f) Fail(fp, "unknown field " + Quote(key) + " of " + owner);
@@ -374,9 +403,13 @@ public:
         if (j.is_object()) {
             idj = nullptr;
             for (auto it = j.begin(); it != j.end(); ++it) {
-                if (it.key() == "id") idj = &it.value();
-                else if (it.key() == "path") r.subPath = String(it.value(), p.Key("path"), "a path of child names");
-                else Fail(p.Key(it.key()), "unknown key " + Quote(it.key()) + " of a reference (use \"id\", \"path\")");
+                if (it.key() == "id")
+                    idj = &it.value();
+                else if (it.key() == "path")
+                    r.subPath = String(it.value(), p.Key("path"), "a path of child names");
+                else
+                    Fail(p.Key(it.key()),
+                         "unknown key " + Quote(it.key()) + " of a reference (use \"id\", \"path\")");
             }
             if (!idj) Fail(p, "a reference needs an \"id\"");
         } else if (!j.is_number()) {
@@ -386,7 +419,8 @@ public:
                                   std::numeric_limits<std::int64_t>::max(), "a local id");
         auto found = ids_.find(id);
         if (found == ids_.end())
-            Fail(p, "dangling reference: no object or component in this file has local id " + std::to_string(id));
+            Fail(p, "dangling reference: no object or component in this file has local id " +
+                        std::to_string(id));
         const IdInfo& info = found->second;
         if (t.kind == FieldKind::ObjectRef && info.kind != IdKind::Object && r.subPath.empty())
             Fail(p, "local id " + std::to_string(id) + " is a component, but " + t.name + " takes an object");
@@ -410,7 +444,8 @@ public:
         std::int64_t id = Integer(j, p, std::numeric_limits<std::int64_t>::min(),
                                   std::numeric_limits<std::int64_t>::max(), "a local id");
         auto [it, fresh] = ids_.emplace(id, IdInfo{slotCount_, kind, info, p.str()});
-        if (!fresh) Fail(p, "local id " + std::to_string(id) + " is used twice (first at " + it->second.where + ")");
+        if (!fresh)
+            Fail(p, "local id " + std::to_string(id) + " is used twice (first at " + it->second.where + ")");
         return slotCount_++;
     }
 
@@ -446,7 +481,8 @@ public:
                 }
             } else if (key == "children" && it.value().is_array()) {
                 Path cp = p.Key("children");
-                for (std::size_t i = 0; i < it.value().size(); ++i) CollectIds(it.value()[i], cp.At(i), depth + 1);
+                for (std::size_t i = 0; i < it.value().size(); ++i)
+                    CollectIds(it.value()[i], cp.At(i), depth + 1);
             }
         }
     }
@@ -487,16 +523,18 @@ public:
             } else if (key == "children") {
                 Array(v, kp, "a list of child objects");
                 s.children.reserve(v.size());
-                for (std::size_t i = 0; i < v.size(); ++i) s.children.push_back(ReadObject(v[i], kp.At(i), depth + 1));
+                for (std::size_t i = 0; i < v.size(); ++i)
+                    s.children.push_back(ReadObject(v[i], kp.At(i), depth + 1));
             } else if (key == "template") {
                 const std::string& path = String(v, kp, "a template's resource path");
                 s.instanceOf = TemplateForData(path, true, Where(kp));
             } else if (key == "overrides") {
                 overrides = &Array(v, kp, "a list of overrides");
             } else if (key.empty() || key[0] != '$') {
-                Fail(kp, "unknown key " + Quote(key) +
-                             " of an object (keys: id, name, tag, layer, active, static, transform, components, "
-                             "children, template, overrides)");
+                Fail(kp,
+                     "unknown key " + Quote(key) +
+                         " of an object (keys: id, name, tag, layer, active, static, transform, components, "
+                         "children, template, overrides)");
             }
         }
         if (components) {
@@ -505,7 +543,8 @@ public:
             for (std::size_t i = 0; i < components->size(); ++i) {
                 s.components.push_back(ReadComponent((*components)[i], cp.At(i), depth + 1));
                 if (s.components.back().info->isTransform) {
-                    if (s.instanceOf) Fail(cp.At(i), "a template instance keeps its template's transform type");
+                    if (s.instanceOf)
+                        Fail(cp.At(i), "a template instance keeps its template's transform type");
                     if (s.components.front().info->isTransform && s.components.size() > 1)
                         Fail(cp.At(i), "an object has one transform; " + s.components.front().info->name +
                                            " is already given");
@@ -514,7 +553,9 @@ public:
             }
         }
         if (overrides) {
-            if (!s.instanceOf) Fail(p.Key("overrides"), "overrides belong to a template instance (an object with \"template\")");
+            if (!s.instanceOf)
+                Fail(p.Key("overrides"),
+                     "overrides belong to a template instance (an object with \"template\")");
             Path op = p.Key("overrides");
             for (std::size_t i = 0; i < overrides->size(); ++i)
                 s.overrides.push_back(ReadOverride(s, (*overrides)[i], op.At(i), depth + 1));
@@ -542,7 +583,8 @@ public:
                 s.scale = {f[0], f[1], f[2]};
                 s.given |= kGivenScale;
             } else if (key.empty() || key[0] != '$') {
-                Fail(kp, "unknown key " + Quote(key) + " of a transform (keys: id, position, rotation, scale)");
+                Fail(kp,
+                     "unknown key " + Quote(key) + " of a transform (keys: id, position, rotation, scale)");
             }
         }
     }
@@ -556,10 +598,12 @@ public:
         c.info = ComponentRegistry::Find(name);
         if (!c.info) {
             if (name == "Transform")
-                Fail(p.Key("type"), "the Transform is given by the object's \"transform\" key, not as a component");
+                Fail(p.Key("type"),
+                     "the Transform is given by the object's \"transform\" key, not as a component");
             Fail(p.Key("type"), "unknown component type " + Quote(name));
         }
-        if (!c.info->create) Fail(p.Key("type"), "component type " + Quote(name) + " is abstract and cannot be created");
+        if (!c.info->create)
+            Fail(p.Key("type"), "component type " + Quote(name) + " is abstract and cannot be created");
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
             Path kp = p.Key(key);
@@ -582,7 +626,8 @@ public:
     // The object of a template's hierarchy at a path of child names, seen as the instance will build
     // it (nested instances included); null when there is none.
     static const std::string& NameOf(const ObjectSpec& s) {
-        if (s.instanceOf && !(s.given & kGivenName) && s.instanceOf->ready()) return NameOf(s.instanceOf->root());
+        if (s.instanceOf && !(s.given & kGivenName) && s.instanceOf->ready())
+            return NameOf(s.instanceOf->root());
         return s.name;
     }
     static void ChildrenOf(const ObjectSpec& s, std::vector<const ObjectSpec*>& out) {
@@ -640,7 +685,8 @@ public:
             } else if (key == "value") {
                 value = &it.value();
             } else if (key.empty() || key[0] != '$') {
-                Fail(kp, "unknown key " + Quote(key) + " of an override (keys: path, component, index, field, value)");
+                Fail(kp, "unknown key " + Quote(key) +
+                             " of an override (keys: path, component, index, field, value)");
             }
         }
         if (!hasField) Fail(p, "an override needs a \"field\"");
@@ -657,29 +703,38 @@ public:
                 const char* name;
                 ObjectProp prop;
                 FieldKind kind;
-            } kProps[] = {{"name", ObjectProp::Name, FieldKind::String},     {"tag", ObjectProp::Tag, FieldKind::String},
-                          {"layer", ObjectProp::Layer, FieldKind::Int},       {"active", ObjectProp::Active, FieldKind::Bool},
-                          {"static", ObjectProp::Static, FieldKind::Bool},    {"position", ObjectProp::Position, FieldKind::Vector3},
+            } kProps[] = {{"name", ObjectProp::Name, FieldKind::String},
+                          {"tag", ObjectProp::Tag, FieldKind::String},
+                          {"layer", ObjectProp::Layer, FieldKind::Int},
+                          {"active", ObjectProp::Active, FieldKind::Bool},
+                          {"static", ObjectProp::Static, FieldKind::Bool},
+                          {"position", ObjectProp::Position, FieldKind::Vector3},
                           {"rotation", ObjectProp::Rotation, FieldKind::Quaternion},
                           {"scale", ObjectProp::Scale, FieldKind::Vector3}};
             for (const auto& k : kProps) {
                 if (field != k.name) continue;
                 o.prop = k.prop;
                 o.type = &detail::BuiltinType(k.kind);
-                if (k.prop == ObjectProp::Tag) o.value.s = Tag(*value, vp);
-                else if (k.prop == ObjectProp::Layer) o.value.i = Layer(*value, vp);
-                else o.value = ReadValue(*o.type, *value, vp, depth + 1);
+                if (k.prop == ObjectProp::Tag)
+                    o.value.s = Tag(*value, vp);
+                else if (k.prop == ObjectProp::Layer)
+                    o.value.i = Layer(*value, vp);
+                else
+                    o.value = ReadValue(*o.type, *value, vp, depth + 1);
                 return o;
             }
-            Fail(p.Key("field"), "unknown object property " + Quote(field) +
-                                     " (name, tag, layer, active, static, position, rotation, scale; a component "
-                                     "field needs \"component\")");
+            Fail(p.Key("field"),
+                 "unknown object property " + Quote(field) +
+                     " (name, tag, layer, active, static, position, rotation, scale; a component "
+                     "field needs \"component\")");
         }
 
         if (target && CountComponents(*target, o.component) <= o.componentIndex)
-            Fail(p.Key("component"), "the object at " + Quote(o.objectPath) + " of template " + Quote(tpl.path()) +
-                                         " has no " + (o.componentIndex ? "component #" + std::to_string(o.componentIndex) + " of type " : "component ") +
-                                         o.component->name);
+            Fail(p.Key("component"),
+                 "the object at " + Quote(o.objectPath) + " of template " + Quote(tpl.path()) + " has no " +
+                     (o.componentIndex ? "component #" + std::to_string(o.componentIndex) + " of type "
+                                       : "component ") +
+                     o.component->name);
         if (field == "enabled" && !o.component->fields.Find("enabled")) {
             o.prop = ObjectProp::Enabled;
             o.type = &detail::BuiltinType(FieldKind::Bool);
@@ -696,18 +751,22 @@ public:
             while (i < field.size() && field[i] != '.' && field[i] != '[') ++i;
             std::string name = field.substr(start, i - start);
             const FieldInfo* f = cur ? cur->Find(name) : nullptr;
-            if (!f) Fail(fp, "unknown field " + Quote(name) + " in " + Quote(field) + " of " + (cur ? cur->name : "?"));
+            if (!f)
+                Fail(fp, "unknown field " + Quote(name) + " in " + Quote(field) + " of " +
+                             (cur ? cur->name : "?"));
             o.steps.push_back(FieldStep{f, -1});
             type = f->type;
             while (i < field.size() && field[i] == '[') {
                 std::size_t close = field.find(']', i);
                 if (close == std::string::npos) Fail(fp, "unclosed [ in " + Quote(field));
                 std::string digits = field.substr(i + 1, close - i - 1);
-                if (digits.empty() || digits.size() > 7 || digits.find_first_not_of("0123456789") != std::string::npos)
+                if (digits.empty() || digits.size() > 7 ||
+                    digits.find_first_not_of("0123456789") != std::string::npos)
                     Fail(fp, "not a list index: [" + digits + "] in " + Quote(field));
                 long index = std::stol(digits);
                 if (index > kMaxOverrideIndex) Fail(fp, "list index " + digits + " is too large");
-                if (type->kind != FieldKind::List) Fail(fp, Quote(name) + " is not a list, in " + Quote(field));
+                if (type->kind != FieldKind::List)
+                    Fail(fp, Quote(name) + " is not a list, in " + Quote(field));
                 o.steps.push_back(FieldStep{nullptr, static_cast<int>(index)});
                 type = type->element;
                 i = close + 1;
@@ -715,7 +774,8 @@ public:
             if (i >= field.size()) break;
             if (field[i] != '.') Fail(fp, "unexpected " + Quote(field.substr(i, 1)) + " in " + Quote(field));
             ++i;
-            if (type->kind != FieldKind::Struct) Fail(fp, "the field before '.' is not a struct, in " + Quote(field));
+            if (type->kind != FieldKind::Struct)
+                Fail(fp, "the field before '.' is not a struct, in " + Quote(field));
             cur = type->structInfo;
         }
         o.type = type;
@@ -733,7 +793,8 @@ private:
 void CheckType(const Reader& r, const json& root, const Path& p, const char* want) {
     if (auto t = root.find("$type"); t != root.end()) {
         const std::string& type = r.String(*t, p.Key("$type"), "a file type");
-        if (type != want) r.Fail(p.Key("$type"), std::string("this file holds a ") + type + ", not a " + want);
+        if (type != want)
+            r.Fail(p.Key("$type"), std::string("this file holds a ") + type + ", not a " + want);
     }
 }
 
@@ -754,107 +815,112 @@ auto Guarded(const std::string& file, F&& fn) -> decltype(fn()) {
 
 std::unique_ptr<FileSpec> ReadScene(std::string_view text, const std::string& file) {
     return Guarded(file, [&] {
-    json root = Parse(text, file);
-    Reader r(file, true);
-    Path p;
-    r.Object(root, p, "a scene");
-    CheckType(r, root, p, "Scene");
-    auto spec = std::make_unique<FileSpec>();
-    spec->file = file;
-    const json* objects = nullptr;
-    for (auto it = root.begin(); it != root.end(); ++it) {
-        if (it.key() == "objects") objects = &r.Array(it.value(), p.Key("objects"), "the scene's root objects");
-        else if (it.key().empty() || it.key()[0] != '$')
-            r.Fail(p.Key(it.key()), "unknown key " + Quote(it.key()) + " of a scene (keys: $type, objects)");
-    }
-    if (objects) {
-        Path op = p.Key("objects");
-        for (std::size_t i = 0; i < objects->size(); ++i) r.CollectIds((*objects)[i], op.At(i), 1);
-        spec->roots.reserve(objects->size());
-        for (std::size_t i = 0; i < objects->size(); ++i) spec->roots.push_back(r.ReadObject((*objects)[i], op.At(i), 1));
-    }
-    spec->slotCount = r.slotCount();
-    return spec;
+        json root = Parse(text, file);
+        Reader r(file, true);
+        Path p;
+        r.Object(root, p, "a scene");
+        CheckType(r, root, p, "Scene");
+        auto spec = std::make_unique<FileSpec>();
+        spec->file = file;
+        const json* objects = nullptr;
+        for (auto it = root.begin(); it != root.end(); ++it) {
+            if (it.key() == "objects")
+                objects = &r.Array(it.value(), p.Key("objects"), "the scene's root objects");
+            else if (it.key().empty() || it.key()[0] != '$')
+                r.Fail(p.Key(it.key()),
+                       "unknown key " + Quote(it.key()) + " of a scene (keys: $type, objects)");
+        }
+        if (objects) {
+            Path op = p.Key("objects");
+            for (std::size_t i = 0; i < objects->size(); ++i) r.CollectIds((*objects)[i], op.At(i), 1);
+            spec->roots.reserve(objects->size());
+            for (std::size_t i = 0; i < objects->size(); ++i)
+                spec->roots.push_back(r.ReadObject((*objects)[i], op.At(i), 1));
+        }
+        spec->slotCount = r.slotCount();
+        return spec;
     });
 }
 
 std::unique_ptr<FileSpec> ReadTemplate(std::string_view text, const std::string& file) {
     return Guarded(file, [&] {
-    json root = Parse(text, file);
-    Reader r(file, true);
-    Path p;
-    r.Object(root, p, "a template");
-    CheckType(r, root, p, "Template");
-    const json* obj = nullptr;
-    for (auto it = root.begin(); it != root.end(); ++it) {
-        if (it.key() == "root") obj = &it.value();
-        else if (it.key().empty() || it.key()[0] != '$')
-            r.Fail(p.Key(it.key()), "unknown key " + Quote(it.key()) + " of a template (keys: $type, root)");
-    }
-    if (!obj) r.Fail(p, "a template needs a \"root\" object");
-    auto spec = std::make_unique<FileSpec>();
-    spec->file = file;
-    r.CollectIds(*obj, p.Key("root"), 1);
-    spec->roots.push_back(r.ReadObject(*obj, p.Key("root"), 1));
-    spec->slotCount = r.slotCount();
-    return spec;
+        json root = Parse(text, file);
+        Reader r(file, true);
+        Path p;
+        r.Object(root, p, "a template");
+        CheckType(r, root, p, "Template");
+        const json* obj = nullptr;
+        for (auto it = root.begin(); it != root.end(); ++it) {
+            if (it.key() == "root")
+                obj = &it.value();
+            else if (it.key().empty() || it.key()[0] != '$')
+                r.Fail(p.Key(it.key()),
+                       "unknown key " + Quote(it.key()) + " of a template (keys: $type, root)");
+        }
+        if (!obj) r.Fail(p, "a template needs a \"root\" object");
+        auto spec = std::make_unique<FileSpec>();
+        spec->file = file;
+        r.CollectIds(*obj, p.Key("root"), 1);
+        spec->roots.push_back(r.ReadObject(*obj, p.Key("root"), 1));
+        spec->slotCount = r.slotCount();
+        return spec;
     });
 }
 
 std::shared_ptr<void> ReadRecord(const RecordInfo& info, std::string_view text, const std::string& file) {
     return Guarded(file, [&] {
-    json root = Parse(text, file);
-    Reader r(file, false);
-    Path p;
-    r.Object(root, p, ("a " + info.name + " record").c_str());
-    CheckType(r, root, p, info.name.c_str());
-    std::vector<FieldValue> fields;
-    r.ReadFields(info.fields, root, p, 1, fields, "record " + info.name);
-    std::shared_ptr<void> rec = info.create();
-    ApplyFields(fields, rec.get(), nullptr);
-    return rec;
+        json root = Parse(text, file);
+        Reader r(file, false);
+        Path p;
+        r.Object(root, p, ("a " + info.name + " record").c_str());
+        CheckType(r, root, p, info.name.c_str());
+        std::vector<FieldValue> fields;
+        r.ReadFields(info.fields, root, p, 1, fields, "record " + info.name);
+        std::shared_ptr<void> rec = info.create();
+        ApplyFields(fields, rec.get(), nullptr);
+        return rec;
     });
 }
 
 BuildSettings ReadBuildSettings(std::string_view text, const std::string& file) {
     return Guarded(file, [&] {
-    json root = Parse(text, file);
-    Reader r(file, false);
-    Path p;
-    r.Object(root, p, "the build list");
-    CheckType(r, root, p, "BuildList");
-    BuildSettings b;
-    for (auto it = root.begin(); it != root.end(); ++it) {
-        const std::string& key = it.key();
-        Path kp = p.Key(key);
-        if (key == "scenes") {
-            r.Array(it.value(), kp, "the scene names by build index");
-            for (std::size_t i = 0; i < it.value().size(); ++i) {
-                const std::string& name = r.String(it.value()[i], kp.At(i), "a scene name");
-                if (name.empty()) r.Fail(kp.At(i), "a scene name cannot be empty");
-                for (const std::string& other : b.scenes) {
-                    if (other == name) r.Fail(kp.At(i), "scene " + Quote(name) + " is listed twice");
+        json root = Parse(text, file);
+        Reader r(file, false);
+        Path p;
+        r.Object(root, p, "the build list");
+        CheckType(r, root, p, "BuildList");
+        BuildSettings b;
+        for (auto it = root.begin(); it != root.end(); ++it) {
+            const std::string& key = it.key();
+            Path kp = p.Key(key);
+            if (key == "scenes") {
+                r.Array(it.value(), kp, "the scene names by build index");
+                for (std::size_t i = 0; i < it.value().size(); ++i) {
+                    const std::string& name = r.String(it.value()[i], kp.At(i), "a scene name");
+                    if (name.empty()) r.Fail(kp.At(i), "a scene name cannot be empty");
+                    for (const std::string& other : b.scenes) {
+                        if (other == name) r.Fail(kp.At(i), "scene " + Quote(name) + " is listed twice");
+                    }
+                    b.scenes.push_back(name);
                 }
-                b.scenes.push_back(name);
+            } else if (key == "tags") {
+                r.Array(it.value(), kp, "the game's tags");
+                for (std::size_t i = 0; i < it.value().size(); ++i)
+                    b.tags.push_back(r.String(it.value()[i], kp.At(i), "a tag"));
+            } else if (key == "layers") {
+                r.Object(it.value(), kp, "layer names by number");
+                for (auto l = it.value().begin(); l != it.value().end(); ++l) {
+                    Path lp = kp.Key(l.key());
+                    int index = -1;
+                    if (!TryParseInt(l.key(), index) || index < 0 || index > 31)
+                        r.Fail(lp, "layer numbers are 0 to 31, got " + Quote(l.key()));
+                    b.layers.emplace_back(index, r.String(l.value(), lp, "a layer name"));
+                }
+            } else if (key.empty() || key[0] != '$') {
+                r.Fail(kp, "unknown key " + Quote(key) + " of the build list (keys: scenes, tags, layers)");
             }
-        } else if (key == "tags") {
-            r.Array(it.value(), kp, "the game's tags");
-            for (std::size_t i = 0; i < it.value().size(); ++i)
-                b.tags.push_back(r.String(it.value()[i], kp.At(i), "a tag"));
-        } else if (key == "layers") {
-            r.Object(it.value(), kp, "layer names by number");
-            for (auto l = it.value().begin(); l != it.value().end(); ++l) {
-                Path lp = kp.Key(l.key());
-                int index = -1;
-                if (!TryParseInt(l.key(), index) || index < 0 || index > 31)
-                    r.Fail(lp, "layer numbers are 0 to 31, got " + Quote(l.key()));
-                b.layers.emplace_back(index, r.String(l.value(), lp, "a layer name"));
-            }
-        } else if (key.empty() || key[0] != '$') {
-            r.Fail(kp, "unknown key " + Quote(key) + " of the build list (keys: scenes, tags, layers)");
         }
-    }
-    return b;
+        return b;
     });
 }
 
@@ -888,9 +954,10 @@ std::string PeekType(std::string_view text) {
                 if (depth == 0) return true;
                 continue;
             }
-            if (c == '{' || c == '[') ++depth;
+            if (c == '{' || c == '[')
+                ++depth;
             else if (c == '}' || c == ']') {
-                if (depth == 0) return true;   // the end of the enclosing object
+                if (depth == 0) return true;  // the end of the enclosing object
                 --depth;
                 if (depth == 0) {
                     ++i;

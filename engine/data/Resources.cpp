@@ -23,9 +23,9 @@ struct Entry {
 struct State {
     std::string root = "assets";
     std::unordered_map<std::string, Entry> cache;
-    std::unordered_map<std::string, std::string> fileTypes;   // resource path -> "$type"
-    std::vector<std::string> reading;   // templates being read, outermost first
-    std::vector<std::string> added;     // paths cached since the outermost read began
+    std::unordered_map<std::string, std::string> fileTypes;  // resource path -> "$type"
+    std::vector<std::string> reading;                        // templates being read, outermost first
+    std::vector<std::string> added;                          // paths cached since the outermost read began
     int depth = 0;
 };
 
@@ -40,7 +40,8 @@ bool ValidPath(std::string_view p) {
     std::size_t start = 0;
     while (start <= p.size()) {
         std::size_t slash = p.find('/', start);
-        std::string_view part = p.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view part =
+            p.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part.empty() || part == "." || part == "..") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -85,7 +86,8 @@ TemplateRef TemplateForData(const std::string& path, bool asInstance, const std:
     }
     std::string text, error;
     const std::string file = FullPath(path);
-    if (!fs::exists(file)) throw DataError(where + ": missing template \"" + path + "\" (no file " + file + ")");
+    if (!fs::exists(file))
+        throw DataError(where + ": missing template \"" + path + "\" (no file " + file + ")");
     if (!ReadTextFile(file, text, error)) throw DataError(where + ": " + error);
     ReadScope scope;
     auto tpl = std::make_shared<Template>(path);
@@ -104,19 +106,22 @@ TemplateRef TemplateForData(const std::string& path, bool asInstance, const std:
     return tpl;
 }
 
-std::shared_ptr<const void> RecordForData(const RecordInfo& info, const std::string& path, const std::string& where) {
+std::shared_ptr<const void> RecordForData(const RecordInfo& info, const std::string& path,
+                                          const std::string& where) {
     State& s = S();
     if (!ValidPath(path)) throw DataError(where + ": not a resource path: \"" + path + "\"");
     if (auto it = s.cache.find(path); it != s.cache.end()) {
         if (it->second.recordType != &info)
-            throw DataError(where + ": \"" + path + "\" is " +
-                            (it->second.tpl ? std::string("a template") : "a " + it->second.recordType->name) +
-                            ", not a " + info.name);
+            throw DataError(
+                where + ": \"" + path + "\" is " +
+                (it->second.tpl ? std::string("a template") : "a " + it->second.recordType->name) +
+                ", not a " + info.name);
         return it->second.record;
     }
     std::string text, error;
     const std::string file = FullPath(path);
-    if (!fs::exists(file)) throw DataError(where + ": missing " + info.name + " \"" + path + "\" (no file " + file + ")");
+    if (!fs::exists(file))
+        throw DataError(where + ": missing " + info.name + " \"" + path + "\" (no file " + file + ")");
     if (!ReadTextFile(file, text, error)) throw DataError(where + ": " + error);
     std::shared_ptr<const void> rec;
     try {
@@ -202,7 +207,8 @@ std::vector<std::string> List(std::string_view folder, std::string_view type) {
         auto known = S().fileTypes.find(resource);
         if (known == S().fileTypes.end()) {
             std::string text, error;
-            std::string t = data::ReadTextFile(it->path().string(), text, error) ? data::PeekType(text) : std::string();
+            std::string t =
+                data::ReadTextFile(it->path().string(), text, error) ? data::PeekType(text) : std::string();
             known = S().fileTypes.emplace(resource, std::move(t)).first;
         }
         if (known->second == type) out.push_back(resource);

@@ -60,7 +60,8 @@ auto LoadAll(std::string_view folder) {
     } else {
         const RecordInfo* info = ComponentRegistry::FindRecord(typeid(T));
         if (!info) {
-            LogError("Resources.LoadAll: " + detail::TypeName(typeid(T)) + " is not a registered record type");
+            LogError("Resources.LoadAll: " + detail::TypeName(typeid(T)) +
+                     " is not a registered record type");
             return out;
         }
         type = info->name;

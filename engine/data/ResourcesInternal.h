@@ -12,6 +12,7 @@ namespace vl::data {
 // DataError naming `where` (the naming file and JSON path) for a missing or broken template.
 TemplateRef TemplateForData(const std::string& path, bool asInstance, const std::string& where);
 // The record at a resource path, of `info`'s type. Throws DataError naming `where`.
-std::shared_ptr<const void> RecordForData(const RecordInfo& info, const std::string& path, const std::string& where);
+std::shared_ptr<const void> RecordForData(const RecordInfo& info, const std::string& path,
+                                          const std::string& where);
 
 }  // namespace vl::data

@@ -20,7 +20,8 @@ struct SceneLoads {
     static void Build(AsyncOperation& op);
     static void Advance();
     static void Activate();
-    static std::shared_ptr<AsyncOperation> Request(int buildIndex, LoadSceneMode mode, float duration, bool immediate);
+    static std::shared_ptr<AsyncOperation> Request(int buildIndex, LoadSceneMode mode, float duration,
+                                                   bool immediate);
 };
 
 namespace {
@@ -44,7 +45,7 @@ struct State {
     std::deque<std::shared_ptr<AsyncOperation>> queue;
     Handlers<std::function<void(Scene*, LoadSceneMode)>> loaded;
     Handlers<std::function<void(const std::string&, int)>> unloaded;
-    bool quiet = false;   // errors of this request go to the caller only
+    bool quiet = false;  // errors of this request go to the caller only
 };
 
 State& S() {
@@ -57,7 +58,8 @@ struct Hooks {
         // Loading time is counted at the start of the frame, so an operation asked for in frame N has
         // its first share of progress in frame N+1, as a load that runs in the background would.
         Engine::AddHook(Phase::FrameBegin, 500, &SceneLoads::Advance, "Scene loading");
-        Engine::AddHook(Phase::EndOfFrame, HookOrder::kSceneActivation, &SceneLoads::Activate, "Scene activation");
+        Engine::AddHook(Phase::EndOfFrame, HookOrder::kSceneActivation, &SceneLoads::Activate,
+                        "Scene activation");
         Engine::AddResetHook([] { S().queue.clear(); });
     }
 };
@@ -111,7 +113,8 @@ std::shared_ptr<AsyncOperation> SceneLoads::Request(int buildIndex, LoadSceneMod
     const std::string path = Resources::Root() + "/" + rel;
     std::string text, error;
     if (!std::filesystem::exists(path)) {
-        Fail(*op, "LoadScene: scene \"" + op->sceneName_ + "\" is in the build list but its file " + path + " is missing");
+        Fail(*op, "LoadScene: scene \"" + op->sceneName_ + "\" is in the build list but its file " + path +
+                      " is missing");
         return op;
     }
     if (!data::ReadTextFile(path, text, error)) {
@@ -154,7 +157,8 @@ void SceneLoads::Build(AsyncOperation& op) {
             builder.Undo();
             Engine::UnloadScene(scene);
             auto loaded = Engine::LoadedScenes();
-            if (std::find(loaded.begin(), loaded.end(), previous) != loaded.end()) Engine::SetActiveScene(previous);
+            if (std::find(loaded.begin(), loaded.end(), previous) != loaded.end())
+                Engine::SetActiveScene(previous);
             Fail(op, "LoadScene(\"" + op.sceneName_ + "\"): " + e.what());
             return;
         }
@@ -168,7 +172,8 @@ void SceneLoads::Build(AsyncOperation& op) {
     }
     if (op.mode_ == LoadSceneMode::Additive && previous != scene) {
         auto loaded = Engine::LoadedScenes();
-        if (std::find(loaded.begin(), loaded.end(), previous) != loaded.end()) Engine::SetActiveScene(previous);
+        if (std::find(loaded.begin(), loaded.end(), previous) != loaded.end())
+            Engine::SetActiveScene(previous);
     }
     Log("Scene loaded: \"" + op.sceneName_ + "\" (build index " + std::to_string(op.buildIndex_) + ", " +
         std::to_string(scene->rootCount()) + " root objects)");
@@ -220,8 +225,9 @@ int GetBuildIndexByName(std::string_view name) {
 
 std::string GetSceneNameByBuildIndex(int buildIndex) {
     const auto& l = S().buildList;
-    return buildIndex >= 0 && buildIndex < static_cast<int>(l.size()) ? l[static_cast<std::size_t>(buildIndex)]
-                                                                      : std::string();
+    return buildIndex >= 0 && buildIndex < static_cast<int>(l.size())
+               ? l[static_cast<std::size_t>(buildIndex)]
+               : std::string();
 }
 
 std::string GetScenePathByBuildIndex(int buildIndex) {
@@ -301,7 +307,9 @@ Scene* GetSceneByBuildIndex(int buildIndex) {
 
 int sceneCount() { return static_cast<int>(Engine::LoadedScenes().size()) - 1; }
 
-int AddSceneLoaded(std::function<void(Scene*, LoadSceneMode)> handler) { return S().loaded.Add(std::move(handler)); }
+int AddSceneLoaded(std::function<void(Scene*, LoadSceneMode)> handler) {
+    return S().loaded.Add(std::move(handler));
+}
 void RemoveSceneLoaded(int id) { S().loaded.Remove(id); }
 int AddSceneUnloaded(std::function<void(const std::string&, int)> handler) {
     return S().unloaded.Add(std::move(handler));

@@ -36,13 +36,13 @@ private:
     int buildIndex_ = -1;
     LoadSceneMode mode_ = LoadSceneMode::Single;
     float progress_ = 0.f;
-    float elapsed_ = 0.f;     // unscaled seconds of loading so far
+    float elapsed_ = 0.f;  // unscaled seconds of loading so far
     float duration_ = 0.f;
     bool allow_ = true;
     bool done_ = false;
     std::string error_;
     std::vector<std::function<void(AsyncOperation&)>> completed_;
-    std::shared_ptr<void> file_;   // the scene read and checked, until it is built
+    std::shared_ptr<void> file_;  // the scene read and checked, until it is built
 };
 
 namespace SceneManager {
@@ -51,8 +51,8 @@ namespace SceneManager {
 void SetBuildList(std::vector<std::string> sceneNames);
 const std::vector<std::string>& BuildList();
 int sceneCountInBuildSettings();
-int GetBuildIndexByName(std::string_view name);           // -1 when the name is not in the list
-std::string GetSceneNameByBuildIndex(int buildIndex);     // "" outside the list
+int GetBuildIndexByName(std::string_view name);        // -1 when the name is not in the list
+std::string GetSceneNameByBuildIndex(int buildIndex);  // "" outside the list
 // "scenes/<Name>.json" under the assets folder; "" outside the list.
 std::string GetScenePathByBuildIndex(int buildIndex);
 
@@ -69,7 +69,8 @@ bool LoadScene(std::string_view name, LoadSceneMode mode, std::string& error);
 // once the simulated load time has passed and activation is allowed, at the end of that frame. Loads
 // run one after another in the order asked.
 std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
-std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
+                                               LoadSceneMode mode = LoadSceneMode::Single);
 
 // Unscaled seconds an asynchronous load takes before it can activate (default 0.5; 0 activates at
 // the end of the frame it was asked in).
@@ -78,9 +79,9 @@ float SimulatedLoadSeconds();
 
 Scene* GetActiveScene();
 bool SetActiveScene(Scene* scene);
-Scene* GetSceneByName(std::string_view name);       // a loaded scene; null when none
-Scene* GetSceneByBuildIndex(int buildIndex);        // a loaded scene; null when none
-int sceneCount();                                   // loaded scenes, the persistent one not counted
+Scene* GetSceneByName(std::string_view name);  // a loaded scene; null when none
+Scene* GetSceneByBuildIndex(int buildIndex);   // a loaded scene; null when none
+int sceneCount();                              // loaded scenes, the persistent one not counted
 
 // Called after a scene is built and woken (after Awake/OnEnable, before Start), in subscription order.
 // Returns an id for RemoveSceneLoaded.

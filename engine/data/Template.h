@@ -18,8 +18,8 @@ public:
     Template(const Template&) = delete;
     Template& operator=(const Template&) = delete;
 
-    const std::string& path() const { return path_; }   // resource path, "UI/LobbyScreen"
-    const std::string& name() const;                     // the root object's name ("" until read)
+    const std::string& path() const { return path_; }  // resource path, "UI/LobbyScreen"
+    const std::string& name() const;                   // the root object's name ("" until read)
     // False while it is still being read (a template may name itself in a field) or when reading failed.
     bool ready() const { return ready_; }
 

@@ -101,7 +101,7 @@ public:
 class DerivedProbe final : public ProbeBase {
 public:
     int Kind() const override { return 2; }
-    std::string title = "derived";   // shadows the base's in data
+    std::string title = "derived";  // shadows the base's in data
     float speed = 0.f;
 };
 
@@ -138,7 +138,7 @@ protected:
     void WriteScene(const std::string& name, const std::string& objectsJson);
     // Writes a template file with this root object.
     void WriteTemplate(const std::string& path, const std::string& rootJson);
-    static int CountObjects();   // every object, inactive ones too
+    static int CountObjects();  // every object, inactive ones too
 
     std::filesystem::path dir_;
 };

@@ -50,7 +50,7 @@ TEST_F(Fields, DataSetsEveryKind) {
 
     EXPECT_TRUE(e->flag);
     EXPECT_EQ(e->count, INT32_MIN);
-    EXPECT_EQ(e->big, 9007199254740993LL);   // past a double's integers: read as an integer
+    EXPECT_EQ(e->big, 9007199254740993LL);  // past a double's integers: read as an integer
     EXPECT_FLOAT_EQ(e->ratio, 0.25f);
     EXPECT_DOUBLE_EQ(e->precise, 0.1);
     EXPECT_EQ(e->label, "Xin chào");
@@ -66,14 +66,14 @@ TEST_F(Fields, DataSetsEveryKind) {
     ASSERT_EQ(e->waves.size(), 2u);
     EXPECT_EQ(e->waves[0].count, 2);
     EXPECT_THAT(e->waves[0].names, ElementsAre("a", "b"));
-    EXPECT_EQ(e->waves[1].count, 0);   // an empty object keeps the defaults
+    EXPECT_EQ(e->waves[1].count, 0);  // an empty object keeps the defaults
     EXPECT_EQ(e->wave.count, 7);
     EXPECT_EQ(e->target.get(), child);
     EXPECT_EQ(e->probe.get(), probe);
     ASSERT_EQ(e->probes.size(), 3u);
     EXPECT_EQ(e->probes[0].get(), probe);
     EXPECT_EQ(e->probes[1].get(), nullptr);
-    EXPECT_EQ(e->probes[2].get(), probe);   // an object reference gives its first Probe
+    EXPECT_EQ(e->probes[2].get(), probe);  // an object reference gives its first Probe
     EXPECT_EQ(e->anchor.get(), go->transform());
     ASSERT_TRUE(e->ping);
     EXPECT_EQ(e->ping->Ping(), 42);
@@ -114,7 +114,7 @@ TEST_F(Fields, CopyOfALiveObjectKeepsEveryValueAndMovesInnerReferences) {
     auto* outsideProbe = outside->AddComponent<Probe>();
     auto* src = original->GetComponent<Everything>();
     src->probes.push_back(Ref<Probe>(outsideProbe));
-    src->count = 99;   // a value set in code after loading is copied too
+    src->count = 99;  // a value set in code after loading is copied too
 
     GameObject* copy = Instantiate(original);
     ASSERT_NE(copy, nullptr);
@@ -130,11 +130,11 @@ TEST_F(Fields, CopyOfALiveObjectKeepsEveryValueAndMovesInnerReferences) {
     EXPECT_EQ(e->target.get(), child);
     EXPECT_EQ(e->probe.get(), child->GetComponent<Probe>());
     EXPECT_EQ(e->probes[2].get(), child->GetComponent<Probe>());
-    EXPECT_EQ(e->probes[3].get(), outsideProbe);   // outside the copied hierarchy: kept
+    EXPECT_EQ(e->probes[3].get(), outsideProbe);  // outside the copied hierarchy: kept
     EXPECT_EQ(e->anchor.get(), copy->transform());
     EXPECT_EQ(e->ping->Ping(), 42);
     EXPECT_EQ(e->ping.get(), static_cast<IPing*>(copy->GetComponent<Pinger>()));
-    EXPECT_EQ(e->spawn, src->spawn);     // assets are shared, not copied
+    EXPECT_EQ(e->spawn, src->spawn);  // assets are shared, not copied
     EXPECT_EQ(e->tuning, src->tuning);
     EXPECT_EQ(child->GetComponent<Probe>()->order, 5);
 }
@@ -160,7 +160,7 @@ TEST_F(Fields, CopyLeavesOutUnregisteredComponentsWithAnError) {
     LogCapture log;
     GameObject* copy = Instantiate(go);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->components().size(), 2u);   // transform and Probe
+    EXPECT_EQ(copy->components().size(), 2u);  // transform and Probe
     EXPECT_TRUE(log.Contains(LogLevel::Error, "is not registered and was not copied"));
 }
 
@@ -170,12 +170,14 @@ TEST(Registry, DerivedTypeIncludesBaseFieldsFirstAndReplacesShadowedOnes) {
     std::vector<std::string> names;
     for (const FieldInfo& f : info->fields.fields) names.push_back(f.name);
     EXPECT_THAT(names, ElementsAre("hp", "title", "speed"));
-    EXPECT_EQ(ComponentRegistry::Find("ProbeBase")->create, nullptr);   // abstract
+    EXPECT_EQ(ComponentRegistry::Find("ProbeBase")->create, nullptr);  // abstract
     EXPECT_TRUE(ComponentRegistry::Find("ProbeBase")->isAbstract);
 }
 
 TEST_F(Fields, BaseFieldsAreSetThroughTheDerivedType) {
-    WriteTemplate("D", R"({"components": [{"type": "DerivedProbe", "fields": {"hp": 9, "title": "mine", "speed": 2}}]})");
+    WriteTemplate(
+        "D",
+        R"({"components": [{"type": "DerivedProbe", "fields": {"hp": 9, "title": "mine", "speed": 2}}]})");
     auto* d = Instantiate<DerivedProbe>(Resources::LoadTemplate("D"));
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->hp, 9);

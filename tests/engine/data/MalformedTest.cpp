@@ -18,14 +18,15 @@ using ::testing::HasSubstr;
 
 struct Broken {
     const char* name;
-    std::vector<std::pair<std::string, std::string>> files;   // the scene is scenes/Bad.json
-    std::vector<std::string> expect;                          // parts of the error
+    std::vector<std::pair<std::string, std::string>> files;  // the scene is scenes/Bad.json
+    std::vector<std::string> expect;                         // parts of the error
 };
 
 std::string Scene(const std::string& objects) { return R"({"$type": "Scene", "objects": )" + objects + "}"; }
 std::string Tpl(const std::string& root) { return R"({"$type": "Template", "root": )" + root + "}"; }
 std::string WithField(const std::string& field, const std::string& value) {
-    return Scene(R"([{"name": "A", "components": [{"type": "Everything", "fields": {")" + field + "\": " + value + "}}]}]");
+    return Scene(R"([{"name": "A", "components": [{"type": "Everything", "fields": {")" + field +
+                 "\": " + value + "}}]}]");
 }
 std::string Nested(int depth) {
     std::string s = R"({"name": "leaf"})";
@@ -34,86 +35,179 @@ std::string Nested(int depth) {
 }
 
 const Broken kBroken[] = {
-    {"truncated", {{"scenes/Bad.json", "{\"$type\": \"Scene\",\n  \"objects\": [\n    {\"name\": \"A\""}},
+    {"truncated",
+     {{"scenes/Bad.json", "{\"$type\": \"Scene\",\n  \"objects\": [\n    {\"name\": \"A\""}},
      {"scenes/Bad.json:3:17: malformed JSON", "unexpected end of input"}},
     {"empty file", {{"scenes/Bad.json", ""}}, {"scenes/Bad.json:1:1: malformed JSON"}},
-    {"trailing comma", {{"scenes/Bad.json", "{\"objects\": [{},]}"}}, {"scenes/Bad.json:1:17: malformed JSON"}},
+    {"trailing comma",
+     {{"scenes/Bad.json", "{\"objects\": [{},]}"}},
+     {"scenes/Bad.json:1:17: malformed JSON"}},
     {"not an object", {{"scenes/Bad.json", "[1, 2]"}}, {"scenes/Bad.json: /: expected a scene"}},
-    {"wrong file type", {{"scenes/Bad.json", Tpl("{}")}}, {"/$type: this file holds a Template, not a Scene"}},
-    {"objects not a list", {{"scenes/Bad.json", R"({"objects": {"name": "A"}})"}}, {"/objects: expected the scene's root objects"}},
-    {"name not a string", {{"scenes/Bad.json", Scene(R"([{"name": ["A"]}])")}}, {"/objects/0/name: expected a name", "array"}},
-    {"unknown object key", {{"scenes/Bad.json", Scene(R"([{"nmae": "A"}])")}}, {"/objects/0/nmae: unknown key \"nmae\""}},
-    {"unknown component", {{"scenes/Bad.json", Scene(R"([{"components": [{"type": "Nope"}]}])")}},
+    {"wrong file type",
+     {{"scenes/Bad.json", Tpl("{}")}},
+     {"/$type: this file holds a Template, not a Scene"}},
+    {"objects not a list",
+     {{"scenes/Bad.json", R"({"objects": {"name": "A"}})"}},
+     {"/objects: expected the scene's root objects"}},
+    {"name not a string",
+     {{"scenes/Bad.json", Scene(R"([{"name": ["A"]}])")}},
+     {"/objects/0/name: expected a name", "array"}},
+    {"unknown object key",
+     {{"scenes/Bad.json", Scene(R"([{"nmae": "A"}])")}},
+     {"/objects/0/nmae: unknown key \"nmae\""}},
+    {"unknown component",
+     {{"scenes/Bad.json", Scene(R"([{"components": [{"type": "Nope"}]}])")}},
      {"/objects/0/components/0/type: unknown component type \"Nope\""}},
-    {"abstract component", {{"scenes/Bad.json", Scene(R"([{"components": [{"type": "ProbeBase"}]}])")}}, {"is abstract"}},
-    {"transform as component", {{"scenes/Bad.json", Scene(R"([{"components": [{"type": "Transform"}]}])")}},
+    {"abstract component",
+     {{"scenes/Bad.json", Scene(R"([{"components": [{"type": "ProbeBase"}]}])")}},
+     {"is abstract"}},
+    {"transform as component",
+     {{"scenes/Bad.json", Scene(R"([{"components": [{"type": "Transform"}]}])")}},
      {"given by the object's \"transform\" key"}},
-    {"two transforms", {{"scenes/Bad.json", Scene(R"([{"components": [{"type": "FakeRect"}, {"type": "FakeRect"}]}])")}},
+    {"two transforms",
+     {{"scenes/Bad.json", Scene(R"([{"components": [{"type": "FakeRect"}, {"type": "FakeRect"}]}])")}},
      {"/objects/0/components/1: an object has one transform"}},
-    {"unknown field", {{"scenes/Bad.json", WithField("nope", "1")}},
+    {"unknown field",
+     {{"scenes/Bad.json", WithField("nope", "1")}},
      {"/objects/0/components/0/fields/nope: unknown field \"nope\" of component Everything"}},
-    {"int given a string", {{"scenes/Bad.json", WithField("count", "\"12\"")}},
+    {"int given a string",
+     {{"scenes/Bad.json", WithField("count", "\"12\"")}},
      {"/objects/0/components/0/fields/count: expected int", "the string \"12\""}},
-    {"int given a fraction", {{"scenes/Bad.json", WithField("count", "1.5")}}, {"expected a whole number for int"}},
-    {"bool given a number", {{"scenes/Bad.json", WithField("flag", "1")}}, {"fields/flag: expected true or false"}},
-    {"vector of two for three", {{"scenes/Bad.json", WithField("v3", "[1, 2]")}}, {"fields/v3: expected a Vector3 as 3 numbers, got 2"}},
-    {"unknown enum member", {{"scenes/Bad.json", WithField("mood", "\"Happy\"")}},
+    {"int given a fraction",
+     {{"scenes/Bad.json", WithField("count", "1.5")}},
+     {"expected a whole number for int"}},
+    {"bool given a number",
+     {{"scenes/Bad.json", WithField("flag", "1")}},
+     {"fields/flag: expected true or false"}},
+    {"vector of two for three",
+     {{"scenes/Bad.json", WithField("v3", "[1, 2]")}},
+     {"fields/v3: expected a Vector3 as 3 numbers, got 2"}},
+    {"unknown enum member",
+     {{"scenes/Bad.json", WithField("mood", "\"Happy\"")}},
      {"fields/mood: unknown member \"Happy\" of enum Mood (members: Calm, Angry, Sleepy)"}},
     {"bad colour", {{"scenes/Bad.json", WithField("tint", "\"#12\"")}}, {"fields/tint: not a colour"}},
-    {"unknown layer in mask", {{"scenes/Bad.json", WithField("mask", "[\"Default\", \"Lava\"]")}}, {"fields/mask/1: unknown layer \"Lava\""}},
-    {"list element of the wrong type", {{"scenes/Bad.json", WithField("ints", "[1, \"two\"]")}}, {"fields/ints/1: expected int"}},
-    {"unknown struct field", {{"scenes/Bad.json", WithField("waves", "[{\"cnt\": 1}]")}},
+    {"unknown layer in mask",
+     {{"scenes/Bad.json", WithField("mask", "[\"Default\", \"Lava\"]")}},
+     {"fields/mask/1: unknown layer \"Lava\""}},
+    {"list element of the wrong type",
+     {{"scenes/Bad.json", WithField("ints", "[1, \"two\"]")}},
+     {"fields/ints/1: expected int"}},
+    {"unknown struct field",
+     {{"scenes/Bad.json", WithField("waves", "[{\"cnt\": 1}]")}},
      {"fields/waves/0/cnt: unknown field \"cnt\" of struct Wave"}},
-    {"undefined tag", {{"scenes/Bad.json", Scene(R"([{"tag": "Ghost"}])")}}, {"/objects/0/tag: tag \"Ghost\" is not defined"}},
-    {"layer out of range", {{"scenes/Bad.json", Scene(R"([{"layer": 32}])")}}, {"/objects/0/layer", "out of range for a layer (0 to 31)"}},
-    {"int far too big", {{"scenes/Bad.json", WithField("count", "99999999999999999999")}}, {"fields/count", "out of range for int"}},
-    {"int just too big", {{"scenes/Bad.json", WithField("count", "2147483648")}}, {"out of range for int (-2147483648 to 2147483647)"}},
-    {"int64 too big", {{"scenes/Bad.json", WithField("big", "18446744073709551615")}}, {"fields/big", "out of range for int64"}},
-    {"float too big", {{"scenes/Bad.json", WithField("ratio", "1e39")}}, {"fields/ratio", "out of range for float"}},
-    {"number past double", {{"scenes/Bad.json", WithField("precise", "1e400")}}, {"scenes/Bad.json:1:", "malformed JSON"}},
-    {"dangling reference", {{"scenes/Bad.json", WithField("probe", "99")}},
+    {"undefined tag",
+     {{"scenes/Bad.json", Scene(R"([{"tag": "Ghost"}])")}},
+     {"/objects/0/tag: tag \"Ghost\" is not defined"}},
+    {"layer out of range",
+     {{"scenes/Bad.json", Scene(R"([{"layer": 32}])")}},
+     {"/objects/0/layer", "out of range for a layer (0 to 31)"}},
+    {"int far too big",
+     {{"scenes/Bad.json", WithField("count", "99999999999999999999")}},
+     {"fields/count", "out of range for int"}},
+    {"int just too big",
+     {{"scenes/Bad.json", WithField("count", "2147483648")}},
+     {"out of range for int (-2147483648 to 2147483647)"}},
+    {"int64 too big",
+     {{"scenes/Bad.json", WithField("big", "18446744073709551615")}},
+     {"fields/big", "out of range for int64"}},
+    {"float too big",
+     {{"scenes/Bad.json", WithField("ratio", "1e39")}},
+     {"fields/ratio", "out of range for float"}},
+    {"number past double",
+     {{"scenes/Bad.json", WithField("precise", "1e400")}},
+     {"scenes/Bad.json:1:", "malformed JSON"}},
+    {"dangling reference",
+     {{"scenes/Bad.json", WithField("probe", "99")}},
      {"fields/probe: dangling reference: no object or component in this file has local id 99"}},
-    {"object field given a component", {{"scenes/Bad.json", Scene(R"([{"components": [{"type": "Everything", "id": 4, "fields": {"target": 4}}]}])")}},
+    {"object field given a component",
+     {{"scenes/Bad.json",
+       Scene(R"([{"components": [{"type": "Everything", "id": 4, "fields": {"target": 4}}]}])")}},
      {"fields/target: local id 4 is a component"}},
-    {"component of the wrong type", {{"scenes/Bad.json", Scene(R"([{"components": [{"type": "Everything", "id": 4, "fields": {"probe": 4}}]}])")}},
+    {"component of the wrong type",
+     {{"scenes/Bad.json",
+       Scene(R"([{"components": [{"type": "Everything", "id": 4, "fields": {"probe": 4}}]}])")}},
      {"/objects/0/components/0/fields/probe: the referenced component is a Everything, not a Probe"}},
-    {"object without that component", {{"scenes/Bad.json", Scene(R"([{"id": 1, "components": [{"type": "Everything", "fields": {"probe": 1}}]}])")}},
+    {"object without that component",
+     {{"scenes/Bad.json",
+       Scene(R"([{"id": 1, "components": [{"type": "Everything", "fields": {"probe": 1}}]}])")}},
      {"fields/probe: object \"GameObject\" has no component that is a Probe"}},
-    {"reference path to nothing", {{"scenes/Bad.json", Scene(R"([{"id": 1, "components": [{"type": "Everything", "fields": {"target": {"id": 1, "path": "No/Such"}}}]}])")}},
+    {"reference path to nothing",
+     {{"scenes/Bad.json",
+       Scene(
+           R"([{"id": 1, "components": [{"type": "Everything", "fields": {"target": {"id": 1, "path": "No/Such"}}}]}])")}},
      {"fields/target: object \"GameObject\" has no child at \"No/Such\""}},
-    {"duplicate local id", {{"scenes/Bad.json", Scene(R"([{"id": 1}, {"id": 1}])")}}, {"/objects/1/id: local id 1 is used twice (first at /objects/0/id)"}},
-    {"id not a number", {{"scenes/Bad.json", Scene(R"([{"id": "one"}])")}}, {"/objects/0/id: expected a local id"}},
-    {"missing template", {{"scenes/Bad.json", Scene(R"([{"template": "Props/Missing"}])")}},
+    {"duplicate local id",
+     {{"scenes/Bad.json", Scene(R"([{"id": 1}, {"id": 1}])")}},
+     {"/objects/1/id: local id 1 is used twice (first at /objects/0/id)"}},
+    {"id not a number",
+     {{"scenes/Bad.json", Scene(R"([{"id": "one"}])")}},
+     {"/objects/0/id: expected a local id"}},
+    {"missing template",
+     {{"scenes/Bad.json", Scene(R"([{"template": "Props/Missing"}])")}},
      {"scenes/Bad.json: /objects/0/template: missing template \"Props/Missing\""}},
-    {"template path leaving the assets", {{"scenes/Bad.json", Scene(R"([{"template": "../secret"}])")}}, {"not a resource path"}},
-    {"missing record", {{"scenes/Bad.json", WithField("tuning", "\"Config/None\"")}}, {"fields/tuning: missing Tuning \"Config/None\""}},
-    {"record with a reference", {{"scenes/Bad.json", WithField("tuning", "\"Config/T\"")}, {"Config/T.json", R"({"key": 5})"}},
+    {"template path leaving the assets",
+     {{"scenes/Bad.json", Scene(R"([{"template": "../secret"}])")}},
+     {"not a resource path"}},
+    {"missing record",
+     {{"scenes/Bad.json", WithField("tuning", "\"Config/None\"")}},
+     {"fields/tuning: missing Tuning \"Config/None\""}},
+    {"record with a reference",
+     {{"scenes/Bad.json", WithField("tuning", "\"Config/T\"")}, {"Config/T.json", R"({"key": 5})"}},
      {"in Tuning \"Config/T\": Config/T.json: /key: expected a string"}},
-    {"template with a broken field", {{"scenes/Bad.json", Scene(R"([{"template": "Props/Bad"}])")}, {"Props/Bad.json", Tpl(R"({"components": [{"type": "Probe", "fields": {"order": "x"}}]})")}},
-     {"/objects/0/template: in template \"Props/Bad\": Props/Bad.json: /root/components/0/fields/order: expected int"}},
-    {"template that instantiates itself", {{"scenes/Bad.json", Scene(R"([{"template": "Loop/A"}])")}, {"Loop/A.json", Tpl(R"({"children": [{"template": "Loop/A"}]})")}},
+    {"template with a broken field",
+     {{"scenes/Bad.json", Scene(R"([{"template": "Props/Bad"}])")},
+      {"Props/Bad.json", Tpl(R"({"components": [{"type": "Probe", "fields": {"order": "x"}}]})")}},
+     {"/objects/0/template: in template \"Props/Bad\": Props/Bad.json: /root/components/0/fields/order: "
+      "expected int"}},
+    {"template that instantiates itself",
+     {{"scenes/Bad.json", Scene(R"([{"template": "Loop/A"}])")},
+      {"Loop/A.json", Tpl(R"({"children": [{"template": "Loop/A"}]})")}},
      {"template \"Loop/A\" instantiates itself (\"Loop/A\" -> \"Loop/A\")"}},
-    {"templates in a cycle", {{"scenes/Bad.json", Scene(R"([{"template": "Loop/A"}])")},
-                              {"Loop/A.json", Tpl(R"({"children": [{"template": "Loop/B"}]})")},
-                              {"Loop/B.json", Tpl(R"({"children": [{"template": "Loop/A"}]})")}},
+    {"templates in a cycle",
+     {{"scenes/Bad.json", Scene(R"([{"template": "Loop/A"}])")},
+      {"Loop/A.json", Tpl(R"({"children": [{"template": "Loop/B"}]})")},
+      {"Loop/B.json", Tpl(R"({"children": [{"template": "Loop/A"}]})")}},
      {"(\"Loop/A\" -> \"Loop/B\" -> \"Loop/A\")", "Loop/B.json: /root/children/0/template"}},
-    {"template without a root", {{"scenes/Bad.json", Scene(R"([{"template": "T"}])")}, {"T.json", R"({"$type": "Template"})"}},
+    {"template without a root",
+     {{"scenes/Bad.json", Scene(R"([{"template": "T"}])")}, {"T.json", R"({"$type": "Template"})"}},
      {"a template needs a \"root\" object"}},
-    {"override of an unknown object", {{"scenes/Bad.json", Scene(R"([{"template": "T", "overrides": [{"path": "Nope", "field": "active", "value": false}]}])")}, {"T.json", Tpl("{}")}},
+    {"override of an unknown object",
+     {{"scenes/Bad.json",
+       Scene(R"([{"template": "T", "overrides": [{"path": "Nope", "field": "active", "value": false}]}])")},
+      {"T.json", Tpl("{}")}},
      {"/objects/0/overrides/0/path: template \"T\" has no object at \"Nope\""}},
-    {"override of a component the object lacks", {{"scenes/Bad.json", Scene(R"([{"template": "T", "overrides": [{"component": "Probe", "field": "order", "value": 1}]}])")}, {"T.json", Tpl("{}")}},
+    {"override of a component the object lacks",
+     {{"scenes/Bad.json",
+       Scene(R"([{"template": "T", "overrides": [{"component": "Probe", "field": "order", "value": 1}]}])")},
+      {"T.json", Tpl("{}")}},
      {"/objects/0/overrides/0/component", "has no component Probe"}},
-    {"override of an unknown field", {{"scenes/Bad.json", Scene(R"([{"template": "T", "overrides": [{"component": "Probe", "field": "peer.x", "value": 1}]}])")}, {"T.json", Tpl(R"({"components": [{"type": "Probe"}]})")}},
+    {"override of an unknown field",
+     {{"scenes/Bad.json",
+       Scene(R"([{"template": "T", "overrides": [{"component": "Probe", "field": "peer.x", "value": 1}]}])")},
+      {"T.json", Tpl(R"({"components": [{"type": "Probe"}]})")}},
      {"/objects/0/overrides/0/field: the field before '.' is not a struct"}},
-    {"override index too large", {{"scenes/Bad.json", Scene(R"([{"template": "T", "overrides": [{"component": "Everything", "field": "ints[99999999]", "value": 1}]}])")}, {"T.json", Tpl(R"({"components": [{"type": "Everything"}]})")}},
+    {"override index too large",
+     {{"scenes/Bad.json",
+       Scene(
+           R"([{"template": "T", "overrides": [{"component": "Everything", "field": "ints[99999999]", "value": 1}]}])")},
+      {"T.json", Tpl(R"({"components": [{"type": "Everything"}]})")}},
      {"not a list index"}},
-    {"override value of the wrong type", {{"scenes/Bad.json", Scene(R"([{"template": "T", "overrides": [{"component": "Everything", "field": "waves[1].count", "value": "3"}]}])")}, {"T.json", Tpl(R"({"components": [{"type": "Everything"}]})")}},
+    {"override value of the wrong type",
+     {{"scenes/Bad.json",
+       Scene(
+           R"([{"template": "T", "overrides": [{"component": "Everything", "field": "waves[1].count", "value": "3"}]}])")},
+      {"T.json", Tpl(R"({"components": [{"type": "Everything"}]})")}},
      {"/objects/0/overrides/0/value: expected int"}},
-    {"overrides without a template", {{"scenes/Bad.json", Scene(R"([{"overrides": []}])")}}, {"/objects/0/overrides: overrides belong to a template instance"}},
+    {"overrides without a template",
+     {{"scenes/Bad.json", Scene(R"([{"overrides": []}])")}},
+     {"/objects/0/overrides: overrides belong to a template instance"}},
     {"deep hierarchy", {{"scenes/Bad.json", Nested(150)}}, {"nested deeper than 100 levels"}},
-    {"deep arrays", {{"scenes/Bad.json", "{\"objects\": " + std::string(100000, '[') + std::string(100000, ']') + "}"}},
+    {"deep arrays",
+     {{"scenes/Bad.json", "{\"objects\": " + std::string(100000, '[') + std::string(100000, ']') + "}"}},
      {"/objects/0: expected an object"}},
-    {"deep list value", {{"scenes/Bad.json", WithField("grid", std::string(300, '[') + std::string(300, ']'))}}, {"fields/grid/0/0: expected int"}},
+    {"deep list value",
+     {{"scenes/Bad.json", WithField("grid", std::string(300, '[') + std::string(300, ']'))}},
+     {"fields/grid/0/0: expected int"}},
 };
 
 class MalformedInput : public DataTest, public ::testing::WithParamInterface<Broken> {};
@@ -147,7 +241,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, MalformedInput, ::testing::ValuesIn(kBroken), []
 });
 
 TEST_F(DataTest, ObjectsReferringToEachOtherAreNotACycle) {
-    WriteScene("Pair", R"([{"name": "A", "components": [{"type": "Probe", "id": 1, "fields": {"peer": 2, "order": 1}}]},
+    WriteScene(
+        "Pair",
+        R"([{"name": "A", "components": [{"type": "Probe", "id": 1, "fields": {"peer": 2, "order": 1}}]},
                            {"name": "B", "components": [{"type": "Probe", "id": 2, "fields": {"peer": 1, "order": 2}}]}])");
     SceneManager::SetBuildList({"Pair"});
     std::string error;
@@ -165,7 +261,7 @@ TEST_F(DataTest, ABrokenTemplateIsRefusedWhereverItIsUsed) {
     EXPECT_EQ(Resources::LoadTemplate("Props/Bad", error), nullptr);
     EXPECT_THAT(error, HasSubstr("Props/Bad.json: /root/components/0/type: unknown component type \"Nope\""));
     EXPECT_EQ(Resources::LoadTemplate("Props/Missing", error), nullptr);
-    EXPECT_TRUE(error.empty());   // missing is not an error for a caller that asks
+    EXPECT_TRUE(error.empty());  // missing is not an error for a caller that asks
     LogCapture log;
     EXPECT_EQ(Instantiate(TemplateRef()), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Instantiate: the template is null"));
@@ -184,7 +280,7 @@ TEST_F(DataTest, AnInstantiateThatFailsWhileBuildingLeavesNothing) {
     EXPECT_EQ(Instantiate(t), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Props/Mismatch.json: /root/components/1/fields/probe"));
     EXPECT_EQ(CountObjects(), 0);
-    EXPECT_TRUE(Journal().empty());   // nothing woke, so nothing ran OnDestroy either
+    EXPECT_TRUE(Journal().empty());  // nothing woke, so nothing ran OnDestroy either
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST_F(Scenes, SingleLoadReplacesTheSceneAndKeepsPersistentObjects) {
     bool stillThere = false;
     InFrame([&] {
         EXPECT_TRUE(SceneManager::LoadScene("Level 1"));
-        stillThere = SceneManager::GetActiveScene()->name() == "Boot";   // carried out at the frame's end
+        stillThere = SceneManager::GetActiveScene()->name() == "Boot";  // carried out at the frame's end
     });
     EXPECT_TRUE(stillThere);
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Level 1");
@@ -77,7 +77,8 @@ TEST_F(Scenes, OldSceneIsGoneBeforeTheNewOneWakesAndTheEventComesBeforeStart) {
     Engine::Frame(kDt);
     Journal().clear();
     handlers_.push_back(SceneManager::AddSceneLoaded([](Scene* s, LoadSceneMode mode) {
-        Journal().push_back("loaded:" + s->name() + (mode == LoadSceneMode::Single ? ":single" : ":additive"));
+        Journal().push_back("loaded:" + s->name() +
+                            (mode == LoadSceneMode::Single ? ":single" : ":additive"));
     }));
     InFrame([] { SceneManager::LoadScene(2); });
     Engine::Frame(kDt);
@@ -98,7 +99,7 @@ TEST_F(Scenes, ReloadingTheActiveSceneMakesItsObjectsAgain) {
 TEST_F(Scenes, AsyncLoadHoldsAtNinetyPercentUntilAllowed) {
     ASSERT_TRUE(SceneManager::LoadScene("Boot"));
     SceneManager::SetSimulatedLoadSeconds(1.f);
-    Time::set_timeScale(0.f);   // the simulated load counts unscaled time
+    Time::set_timeScale(0.f);  // the simulated load counts unscaled time
     auto op = SceneManager::LoadSceneAsync("Lobby");
     ASSERT_TRUE(op->error().empty());
     op->set_allowSceneActivation(false);
@@ -135,13 +136,13 @@ TEST_F(Scenes, AsyncLoadsRunOneAfterAnotherInOrder) {
     auto second = SceneManager::LoadSceneAsync(2, LoadSceneMode::Additive);
     first->set_allowSceneActivation(false);
     Engine::RunFrames(30, kDt);
-    EXPECT_FLOAT_EQ(second->progress(), 0.f);   // waits behind the held one
+    EXPECT_FLOAT_EQ(second->progress(), 0.f);  // waits behind the held one
     first->set_allowSceneActivation(true);
     Engine::RunFrames(30, kDt);
     EXPECT_TRUE(first->isDone());
     EXPECT_TRUE(second->isDone());
     EXPECT_EQ(SceneManager::sceneCount(), 2);
-    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Lobby");   // an additive load leaves the active scene
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Lobby");  // an additive load leaves the active scene
 }
 
 TEST_F(Scenes, BadRequestsFailAndLeaveTheLoadedSceneAsItIs) {
@@ -155,10 +156,10 @@ TEST_F(Scenes, BadRequestsFailAndLeaveTheLoadedSceneAsItIs) {
         std::string scene;
         std::string message;
     };
-    for (const Case& c : {Case{"Nowhere", "scene \"Nowhere\" is not in the build list"},
-                          Case{"Broken", "scenes/Broken.json: /objects/0/name: expected a name"},
-                          Case{"Missing", "its file"},
-                          Case{"Mismatch", "the referenced component is a Pinger, not a Probe"}}) {
+    for (const Case& c :
+         {Case{"Nowhere", "scene \"Nowhere\" is not in the build list"},
+          Case{"Broken", "scenes/Broken.json: /objects/0/name: expected a name"}, Case{"Missing", "its file"},
+          Case{"Mismatch", "the referenced component is a Pinger, not a Probe"}}) {
         std::string error;
         EXPECT_FALSE(SceneManager::LoadScene(c.scene, LoadSceneMode::Single, error)) << c.scene;
         EXPECT_THAT(error, HasSubstr(c.message));

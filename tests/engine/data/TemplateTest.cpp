@@ -50,8 +50,8 @@ TEST_F(Templates, InstanceOverridesFieldsPropertiesAndAddsObjects) {
     EXPECT_EQ(cp->transform()->position(), Vector3(0, 0, 30));
     auto* e = cp->GetComponent<Everything>();
     EXPECT_EQ(e->count, 3);
-    EXPECT_EQ(e->label, "cp");   // not overridden: the template's value
-    ASSERT_EQ(e->waves.size(), 3u);   // the list grew to reach index 2
+    EXPECT_EQ(e->label, "cp");       // not overridden: the template's value
+    ASSERT_EQ(e->waves.size(), 3u);  // the list grew to reach index 2
     EXPECT_EQ(e->waves[0].count, 1);
     EXPECT_FLOAT_EQ(e->waves[2].delay, 1.5f);
     EXPECT_THAT(e->wave.names, ElementsAre("x"));
@@ -65,7 +65,8 @@ TEST_F(Templates, InstanceOverridesFieldsPropertiesAndAddsObjects) {
     Transform* mast = flag->Find("Mast");
     ASSERT_NE(mast, nullptr);
     EXPECT_FALSE(mast->gameObject()->GetComponent<Probe>()->enabled());
-    EXPECT_EQ(flag->gameObject()->GetComponent<Probe>()->peer.get(), mast->gameObject()->GetComponent<Probe>());
+    EXPECT_EQ(flag->gameObject()->GetComponent<Probe>()->peer.get(),
+              mast->gameObject()->GetComponent<Probe>());
 
     auto* player = GameObject::Find("Player")->GetComponent<Everything>();
     EXPECT_EQ(player->probe.get(), mast->gameObject()->GetComponent<Probe>());
@@ -111,7 +112,7 @@ TEST_F(Templates, InstantiatePlacesTheRootLocallyOrInTheWorld) {
     EXPECT_EQ(placed->transform()->position(), Vector3(0, 5, 0));
     EXPECT_LT(Quaternion::Angle(placed->transform()->rotation(), Quaternion::Euler(0, 90, 0)), 1e-3f);
 
-    EXPECT_EQ(Resources::LoadTemplate("Dot"), t);   // cached: one copy per path
+    EXPECT_EQ(Resources::LoadTemplate("Dot"), t);  // cached: one copy per path
 }
 
 TEST_F(Templates, HierarchyWakesTogetherInCreationOrderWithEveryFieldSet) {
@@ -122,8 +123,8 @@ TEST_F(Templates, HierarchyWakesTogetherInCreationOrderWithEveryFieldSet) {
                      {"name": "Sleeper", "active": false, "components": [{"type": "Probe"}]}]})");
     GameObject* go = Instantiate(Resources::LoadTemplate("Chain"));
     ASSERT_NE(go, nullptr);
-    EXPECT_THAT(Journal(), ElementsAre("Awake:Root(Clone)", "OnEnable:Root(Clone)", "Awake:Kid", "OnEnable:Kid",
-                                       "Awake:Grandkid", "OnEnable:Grandkid"));
+    EXPECT_THAT(Journal(), ElementsAre("Awake:Root(Clone)", "OnEnable:Root(Clone)", "Awake:Kid",
+                                       "OnEnable:Kid", "Awake:Grandkid", "OnEnable:Grandkid"));
     EXPECT_EQ(go->GetComponent<Probe>()->seenPeerOrder, 8);
     Journal().clear();
     Engine::Frame(1.f / 60);
@@ -148,7 +149,8 @@ TEST_F(Templates, TemplatesInstantiatedFromAwakeWakeBeforeTheRestOfTheScene) {
 
 TEST_F(Templates, ATemplateMayNameItselfInAField) {
     // A spawner that makes more of itself is fine; only building itself is a cycle.
-    WriteTemplate("Self", R"({"name": "Self", "components": [{"type": "Everything", "fields": {"spawn": "Self"}}]})");
+    WriteTemplate("Self",
+                  R"({"name": "Self", "components": [{"type": "Everything", "fields": {"spawn": "Self"}}]})");
     TemplateRef t = Resources::LoadTemplate("Self");
     ASSERT_NE(t, nullptr);
     auto* e = Instantiate<Everything>(t);
@@ -164,7 +166,7 @@ TEST_F(Templates, RecordsAreSharedAndLoadAllFindsThemByType) {
     auto a = Resources::Load<Tuning>("Config/A");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a, Resources::Load<Tuning>("Config/A"));
-    EXPECT_EQ(Resources::Load<Tuning>("Config/Untyped")->key, "u");   // Load takes the type from the caller
+    EXPECT_EQ(Resources::Load<Tuning>("Config/Untyped")->key, "u");  // Load takes the type from the caller
     EXPECT_EQ(Resources::Load<Tuning>("Config/Missing"), nullptr);
     auto all = Resources::LoadAll<Tuning>("Config");
     ASSERT_EQ(all.size(), 2u);
