@@ -11,7 +11,7 @@ namespace {
 // of distinct templates.
 constexpr int kMaxTemplateDepth = 64;
 
-void ApplyGiven(const ObjectSpec& s, GameObject* go) {
+void ApplyGiven(const ObjectDesc& s, GameObject* go) {
     if (s.given & kGivenName) go->set_name(s.name);
     if (s.given & kGivenTag) go->set_tag(s.tag);
     if (s.given & kGivenLayer) go->set_layer(s.layer);
@@ -25,11 +25,11 @@ void ApplyGiven(const ObjectSpec& s, GameObject* go) {
 
 }  // namespace
 
-void Builder::BuildFile(const FileSpec& file, Transform* parent, std::vector<GameObject*>* roots) {
+void Builder::BuildFile(const FileDesc& file, Transform* parent, std::vector<GameObject*>* roots) {
     Scope scope;
     scope.slots.assign(static_cast<std::size_t>(file.slotCount), nullptr);
     scope.components.reserve(file.roots.size() * 3);
-    for (const ObjectSpec& r : file.roots) {
+    for (const ObjectDesc& r : file.roots) {
         GameObject* go = BuildObject(r, parent, scope, 0);
         if (roots) roots->push_back(go);
     }
@@ -45,7 +45,7 @@ GameObject* Builder::BuildTemplate(const Template& t, Transform* parent) {
     return go;
 }
 
-GameObject* Builder::BuildObject(const ObjectSpec& s, Transform* parent, Scope& scope, int depth) {
+GameObject* Builder::BuildObject(const ObjectDesc& s, Transform* parent, Scope& scope, int depth) {
     GameObject* go = nullptr;
     std::size_t first = 0;
     if (s.instanceOf) {
@@ -67,7 +67,7 @@ GameObject* Builder::BuildObject(const ObjectSpec& s, Transform* parent, Scope& 
         if (s.layer != 0) go->set_layer(s.layer);
         go->isStatic = s.isStatic;
         if (!s.components.empty() && s.components.front().info->isTransform) {
-            const ComponentSpec& cs = s.components.front();
+            const ComponentDesc& cs = s.components.front();
             Component* t = cs.info->create(go);
             if (cs.slot >= 0) scope.slots[cs.slot] = t;
             scope.components.emplace_back(&cs, t);
@@ -79,27 +79,27 @@ GameObject* Builder::BuildObject(const ObjectSpec& s, Transform* parent, Scope& 
     if (s.slot >= 0) scope.slots[s.slot] = go;
     if (s.transformSlot >= 0) scope.slots[s.transformSlot] = go->transform();
     for (std::size_t i = first; i < s.components.size(); ++i) {
-        const ComponentSpec& cs = s.components[i];
+        const ComponentDesc& cs = s.components[i];
         Component* c = cs.info->create(go);
         if (!c) throw DataError(s.where + ": component " + cs.info->name + " could not be added");
         if (!cs.enabled) c->set_enabled(false);
         if (cs.slot >= 0) scope.slots[cs.slot] = c;
         scope.components.emplace_back(&cs, c);
     }
-    for (const ObjectSpec& child : s.children) BuildObject(child, go->transform(), scope, depth);
+    for (const ObjectDesc& child : s.children) BuildObject(child, go->transform(), scope, depth);
     return go;
 }
 
 void Builder::Finish(Scope& scope) {
-    for (auto& [spec, c] : scope.components) {
-        if (!spec->fields.empty()) ApplyFields(spec->fields, spec->info->cast(c), &scope.slots);
+    for (auto& [desc, c] : scope.components) {
+        if (!desc->fields.empty()) ApplyFields(desc->fields, desc->info->cast(c), &scope.slots);
     }
-    for (auto& [spec, go] : scope.instances) {
-        for (const OverrideSpec& o : spec->overrides) ApplyOverride(o, go, scope.slots);
+    for (auto& [desc, go] : scope.instances) {
+        for (const OverrideDesc& o : desc->overrides) ApplyOverride(o, go, scope.slots);
     }
 }
 
-void Builder::ApplyOverride(const OverrideSpec& o, GameObject* root, const std::vector<Object*>& slots) {
+void Builder::ApplyOverride(const OverrideDesc& o, GameObject* root, const std::vector<Object*>& slots) {
     GameObject* go = root;
     if (!o.objectPath.empty()) {
         Transform* t = root->transform()->Find(o.objectPath);

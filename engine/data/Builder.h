@@ -17,19 +17,19 @@ namespace vl::data {
 class Builder {
 public:
     // Every root of `file`, under `parent` (null: roots of the active scene). Throws DataError.
-    void BuildFile(const FileSpec& file, Transform* parent, std::vector<GameObject*>* roots = nullptr);
+    void BuildFile(const FileDesc& file, Transform* parent, std::vector<GameObject*>* roots = nullptr);
     GameObject* BuildTemplate(const Template& t, Transform* parent);
     void Undo();
 
 private:
     struct Scope {
         std::vector<Object*> slots;
-        std::vector<std::pair<const ComponentSpec*, Component*>> components;
-        std::vector<std::pair<const ObjectSpec*, GameObject*>> instances;
+        std::vector<std::pair<const ComponentDesc*, Component*>> components;
+        std::vector<std::pair<const ObjectDesc*, GameObject*>> instances;
     };
-    GameObject* BuildObject(const ObjectSpec& spec, Transform* parent, Scope& scope, int depth);
+    GameObject* BuildObject(const ObjectDesc& desc, Transform* parent, Scope& scope, int depth);
     void Finish(Scope& scope);
-    void ApplyOverride(const OverrideSpec& o, GameObject* root, const std::vector<Object*>& slots);
+    void ApplyOverride(const OverrideDesc& o, GameObject* root, const std::vector<Object*>& slots);
 
     std::vector<Ref<GameObject>> made_;
 };

@@ -12,9 +12,9 @@ const std::string& Template::name() const {
     return file_ && !file_->roots.empty() ? file_->roots.front().name : kNone;
 }
 
-const data::ObjectSpec& Template::root() const { return file_->roots.front(); }
+const data::ObjectDesc& Template::root() const { return file_->roots.front(); }
 
-void Template::SetFile(std::unique_ptr<data::FileSpec> file) {
+void Template::SetFile(std::unique_ptr<data::FileDesc> file) {
     file_ = std::move(file);
     ready_ = file_ && file_->roots.size() == 1;
 }
@@ -22,7 +22,7 @@ void Template::SetFile(std::unique_ptr<data::FileSpec> file) {
 namespace data {
 namespace {
 
-Object* Resolve(const RefSpec& r, const std::vector<Object*>* slots) {
+Object* Resolve(const RefDesc& r, const std::vector<Object*>* slots) {
     if (r.slot < 0) return nullptr;
     if (!slots || r.slot >= static_cast<int>(slots->size()) || !(*slots)[r.slot])
         throw DataError(r.where + ": the referenced object was not built");

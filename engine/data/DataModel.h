@@ -19,7 +19,7 @@ struct DataError : std::runtime_error {
 };
 
 // A reference to an object or component of the same file.
-struct RefSpec {
+struct RefDesc {
     int slot = -1;        // -1: none
     std::string subPath;  // an object under the slot's object, by child names ("Flag/Pole")
     std::string where;    // file and JSON path, for problems found while building
@@ -35,7 +35,7 @@ struct Value {
     std::string s;
     std::vector<Value> items;        // List
     std::vector<FieldValue> fields;  // Struct
-    RefSpec ref;                     // ObjectRef, ComponentRef
+    RefDesc ref;                     // ObjectRef, ComponentRef
     TemplateRef tpl;                 // TemplateRef
     // A template still being read when this value was (itself, or one that builds this file): held
     // weakly, so a template naming itself is not a cycle of owners that never frees.
@@ -48,7 +48,7 @@ struct FieldValue {
     Value value;
 };
 
-struct ComponentSpec {
+struct ComponentDesc {
     const ComponentInfo* info = nullptr;
     int slot = -1;
     bool enabled = true;
@@ -75,7 +75,7 @@ enum class ObjectProp : std::uint8_t {
 };
 
 // A change a template instance makes to the template's objects.
-struct OverrideSpec {
+struct OverrideDesc {
     std::string objectPath;                    // "" the instance root, else child names "Flag/Pole"
     const ComponentInfo* component = nullptr;  // null: an object property
     int componentIndex = 0;                    // which one of that type on the object
@@ -97,7 +97,7 @@ enum Given : std::uint32_t {
     kGivenScale = 1u << 7,
 };
 
-struct ObjectSpec {
+struct ObjectDesc {
     std::string name = "GameObject";
     std::string tag = "Untagged";
     int layer = 0;
@@ -108,19 +108,19 @@ struct ObjectSpec {
     Vector3 scale{1.f, 1.f, 1.f};
     int slot = -1;
     int transformSlot = -1;
-    std::vector<ComponentSpec> components;  // a transform type, when there is one, comes first
-    std::vector<ObjectSpec> children;
+    std::vector<ComponentDesc> components;  // a transform type, when there is one, comes first
+    std::vector<ObjectDesc> children;
     // A template instance: the template's objects, then these properties (those `given`), the
     // overrides, and the components and children above added to the instance root.
     TemplateRef instanceOf;
     std::uint32_t given = 0;
-    std::vector<OverrideSpec> overrides;
+    std::vector<OverrideDesc> overrides;
     std::string where;
 };
 
-struct FileSpec {
+struct FileDesc {
     std::string file;               // for messages
-    std::vector<ObjectSpec> roots;  // a template has exactly one
+    std::vector<ObjectDesc> roots;  // a template has exactly one
     int slotCount = 0;
 };
 

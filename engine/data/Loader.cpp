@@ -395,8 +395,8 @@ public:
         }
     }
 
-    RefSpec ReadRef(const TypeInfo& t, const json& j, const Path& p) {
-        RefSpec r;
+    RefDesc ReadRef(const TypeInfo& t, const json& j, const Path& p) {
+        RefDesc r;
         if (j.is_null()) return r;
         if (!allowRefs_) Fail(p, "a record cannot refer to objects or components");
         const json* idj = &j;
@@ -488,10 +488,10 @@ public:
     }
 
     // ---- objects
-    ObjectSpec ReadObject(const json& j, const Path& p, int depth) {
+    ObjectDesc ReadObject(const json& j, const Path& p, int depth) {
         Depth(p, depth);
         Object(j, p, "an object");
-        ObjectSpec s;
+        ObjectDesc s;
         s.where = Where(p);
         const json* overrides = nullptr;
         const json* components = nullptr;
@@ -563,7 +563,7 @@ public:
         return s;
     }
 
-    void ReadTransform(ObjectSpec& s, const json& v, const Path& p) {
+    void ReadTransform(ObjectDesc& s, const json& v, const Path& p) {
         Object(v, p, "a transform");
         for (auto it = v.begin(); it != v.end(); ++it) {
             const std::string& key = it.key();
@@ -589,9 +589,9 @@ public:
         }
     }
 
-    ComponentSpec ReadComponent(const json& j, const Path& p, int depth) {
+    ComponentDesc ReadComponent(const json& j, const Path& p, int depth) {
         Object(j, p, "a component");
-        ComponentSpec c;
+        ComponentDesc c;
         auto type = j.find("type");
         if (type == j.end()) Fail(p, "a component needs a \"type\"");
         const std::string& name = String(*type, p.Key("type"), "a component type name");
@@ -625,31 +625,31 @@ public:
     // ---- template instances
     // The object of a template's hierarchy at a path of child names, seen as the instance will build
     // it (nested instances included); null when there is none.
-    static const std::string& NameOf(const ObjectSpec& s) {
+    static const std::string& NameOf(const ObjectDesc& s) {
         if (s.instanceOf && !(s.given & kGivenName) && s.instanceOf->ready())
             return NameOf(s.instanceOf->root());
         return s.name;
     }
-    static void ChildrenOf(const ObjectSpec& s, std::vector<const ObjectSpec*>& out) {
+    static void ChildrenOf(const ObjectDesc& s, std::vector<const ObjectDesc*>& out) {
         if (s.instanceOf && s.instanceOf->ready()) ChildrenOf(s.instanceOf->root(), out);
-        for (const ObjectSpec& c : s.children) out.push_back(&c);
+        for (const ObjectDesc& c : s.children) out.push_back(&c);
     }
-    static int CountComponents(const ObjectSpec& s, const ComponentInfo* info) {
+    static int CountComponents(const ObjectDesc& s, const ComponentInfo* info) {
         int n = 0;
         if (s.instanceOf && s.instanceOf->ready()) n += CountComponents(s.instanceOf->root(), info);
-        for (const ComponentSpec& c : s.components) n += c.info == info;
+        for (const ComponentDesc& c : s.components) n += c.info == info;
         return n;
     }
-    static const ObjectSpec* FindSpec(const ObjectSpec& root, std::string_view path) {
-        const ObjectSpec* cur = &root;
+    static const ObjectDesc* FindDesc(const ObjectDesc& root, std::string_view path) {
+        const ObjectDesc* cur = &root;
         while (!path.empty()) {
             auto slash = path.find('/');
             std::string_view part = path.substr(0, slash);
             path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-            std::vector<const ObjectSpec*> kids;
+            std::vector<const ObjectDesc*> kids;
             ChildrenOf(*cur, kids);
-            const ObjectSpec* next = nullptr;
-            for (const ObjectSpec* k : kids) {
+            const ObjectDesc* next = nullptr;
+            for (const ObjectDesc* k : kids) {
                 if (NameOf(*k) == part) {
                     next = k;
                     break;
@@ -661,9 +661,9 @@ public:
         return cur;
     }
 
-    OverrideSpec ReadOverride(const ObjectSpec& instance, const json& j, const Path& p, int depth) {
+    OverrideDesc ReadOverride(const ObjectDesc& instance, const json& j, const Path& p, int depth) {
         Object(j, p, "an override");
-        OverrideSpec o;
+        OverrideDesc o;
         o.where = Where(p);
         const json* value = nullptr;
         std::string field;
@@ -694,7 +694,7 @@ public:
         Path vp = p.Key("value");
 
         const Template& tpl = *instance.instanceOf;
-        const ObjectSpec* target = tpl.ready() ? FindSpec(tpl.root(), o.objectPath) : nullptr;
+        const ObjectDesc* target = tpl.ready() ? FindDesc(tpl.root(), o.objectPath) : nullptr;
         if (tpl.ready() && !target)
             Fail(p.Key("path"), "template " + Quote(tpl.path()) + " has no object at " + Quote(o.objectPath));
 
@@ -813,15 +813,15 @@ auto Guarded(const std::string& file, F&& fn) -> decltype(fn()) {
 
 }  // namespace
 
-std::unique_ptr<FileSpec> ReadScene(std::string_view text, const std::string& file) {
+std::unique_ptr<FileDesc> ReadScene(std::string_view text, const std::string& file) {
     return Guarded(file, [&] {
         json root = Parse(text, file);
         Reader r(file, true);
         Path p;
         r.Object(root, p, "a scene");
         CheckType(r, root, p, "Scene");
-        auto spec = std::make_unique<FileSpec>();
-        spec->file = file;
+        auto desc = std::make_unique<FileDesc>();
+        desc->file = file;
         const json* objects = nullptr;
         for (auto it = root.begin(); it != root.end(); ++it) {
             if (it.key() == "objects")
@@ -833,16 +833,16 @@ std::unique_ptr<FileSpec> ReadScene(std::string_view text, const std::string& fi
         if (objects) {
             Path op = p.Key("objects");
             for (std::size_t i = 0; i < objects->size(); ++i) r.CollectIds((*objects)[i], op.At(i), 1);
-            spec->roots.reserve(objects->size());
+            desc->roots.reserve(objects->size());
             for (std::size_t i = 0; i < objects->size(); ++i)
-                spec->roots.push_back(r.ReadObject((*objects)[i], op.At(i), 1));
+                desc->roots.push_back(r.ReadObject((*objects)[i], op.At(i), 1));
         }
-        spec->slotCount = r.slotCount();
-        return spec;
+        desc->slotCount = r.slotCount();
+        return desc;
     });
 }
 
-std::unique_ptr<FileSpec> ReadTemplate(std::string_view text, const std::string& file) {
+std::unique_ptr<FileDesc> ReadTemplate(std::string_view text, const std::string& file) {
     return Guarded(file, [&] {
         json root = Parse(text, file);
         Reader r(file, true);
@@ -858,12 +858,12 @@ std::unique_ptr<FileSpec> ReadTemplate(std::string_view text, const std::string&
                        "unknown key " + Quote(it.key()) + " of a template (keys: $type, root)");
         }
         if (!obj) r.Fail(p, "a template needs a \"root\" object");
-        auto spec = std::make_unique<FileSpec>();
-        spec->file = file;
+        auto desc = std::make_unique<FileDesc>();
+        desc->file = file;
         r.CollectIds(*obj, p.Key("root"), 1);
-        spec->roots.push_back(r.ReadObject(*obj, p.Key("root"), 1));
-        spec->slotCount = r.slotCount();
-        return spec;
+        desc->roots.push_back(r.ReadObject(*obj, p.Key("root"), 1));
+        desc->slotCount = r.slotCount();
+        return desc;
     });
 }
 

@@ -13,8 +13,8 @@ namespace vl::data {
 
 // Each throws DataError naming `file` and the place: line and column for malformed text, the JSON
 // path for anything else.
-std::unique_ptr<FileSpec> ReadScene(std::string_view text, const std::string& file);
-std::unique_ptr<FileSpec> ReadTemplate(std::string_view text, const std::string& file);
+std::unique_ptr<FileDesc> ReadScene(std::string_view text, const std::string& file);
+std::unique_ptr<FileDesc> ReadTemplate(std::string_view text, const std::string& file);
 // Fills a new record of `info`'s type.
 std::shared_ptr<void> ReadRecord(const RecordInfo& info, std::string_view text, const std::string& file);
 

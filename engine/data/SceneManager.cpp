@@ -122,7 +122,7 @@ std::shared_ptr<AsyncOperation> SceneLoads::Request(int buildIndex, LoadSceneMod
         return op;
     }
     try {
-        op->file_ = std::shared_ptr<data::FileSpec>(data::ReadScene(text, rel));
+        op->file_ = std::shared_ptr<data::FileDesc>(data::ReadScene(text, rel));
     } catch (const data::DataError& e) {
         Fail(*op, std::string("LoadScene: ") + e.what());
         return op;
@@ -136,7 +136,7 @@ std::shared_ptr<AsyncOperation> SceneLoads::Request(int buildIndex, LoadSceneMod
 }
 
 void SceneLoads::Build(AsyncOperation& op) {
-    auto& file = *std::static_pointer_cast<data::FileSpec>(op.file_);
+    auto& file = *std::static_pointer_cast<data::FileDesc>(op.file_);
     Scene* previous = &Engine::ActiveScene();
     std::vector<Scene*> old;
     if (op.mode_ == LoadSceneMode::Single) {

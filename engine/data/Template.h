@@ -7,8 +7,8 @@
 namespace vl {
 
 namespace data {
-struct FileSpec;
-struct ObjectSpec;
+struct FileDesc;
+struct ObjectDesc;
 }  // namespace data
 
 class Template {
@@ -24,13 +24,13 @@ public:
     bool ready() const { return ready_; }
 
     // Loader and Instantiate internals.
-    const data::FileSpec& file() const { return *file_; }
-    const data::ObjectSpec& root() const;
-    void SetFile(std::unique_ptr<data::FileSpec> file);
+    const data::FileDesc& file() const { return *file_; }
+    const data::ObjectDesc& root() const;
+    void SetFile(std::unique_ptr<data::FileDesc> file);
 
 private:
     std::string path_;
-    std::unique_ptr<data::FileSpec> file_;
+    std::unique_ptr<data::FileDesc> file_;
     bool ready_ = false;
 };
 

@@ -563,10 +563,10 @@ void AppendFormatted(std::string& out, const FormatArg& arg, std::string_view fo
         AppendCustom(out, arg, format, cul);
         return;
     }
-    char spec = format[0];
+    char letter = format[0];
     int precision = -1;
     if (format.size() > 1) std::from_chars(format.data() + 1, format.data() + format.size(), precision);
-    switch (std::toupper(static_cast<unsigned char>(spec))) {
+    switch (std::toupper(static_cast<unsigned char>(letter))) {
         case 'D': {
             if (!IsInteger(arg)) Fail(pattern, position, "\"D\" needs an integer argument");
             Decimal d = IntegerDecimal(arg);
@@ -579,7 +579,7 @@ void AppendFormatted(std::string& out, const FormatArg& arg, std::string_view fo
         }
         case 'X':
             if (!IsInteger(arg)) Fail(pattern, position, "\"X\" needs an integer argument");
-            AppendHex(out, arg, precision, spec == 'X');
+            AppendHex(out, arg, precision, letter == 'X');
             return;
         case 'F':
             AppendFixed(out, FormattingDecimal(arg), precision < 0 ? 2 : precision, false, cul);
@@ -605,13 +605,13 @@ void AppendFormatted(std::string& out, const FormatArg& arg, std::string_view fo
                 for (int k = 1; k <= decimals; ++k)
                     out.push_back(k < static_cast<int>(d.digits.size()) ? d.digits[k] : '0');
             }
-            AppendExponent(out, spec == 'e' ? 'e' : 'E', d.isZero() ? 0 : d.scale - 1, 3, true);
+            AppendExponent(out, letter == 'e' ? 'e' : 'E', d.isZero() ? 0 : d.scale - 1, 3, true);
             return;
         }
         case 'G':
         case 'R': {
-            char e = std::islower(static_cast<unsigned char>(spec)) ? 'e' : 'E';
-            if (precision <= 0 || std::toupper(static_cast<unsigned char>(spec)) == 'R') {
+            char e = std::islower(static_cast<unsigned char>(letter)) ? 'e' : 'E';
+            if (precision <= 0 || std::toupper(static_cast<unsigned char>(letter)) == 'R') {
                 AppendDefault(out, arg, cul, e);
                 return;
             }
