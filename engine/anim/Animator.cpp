@@ -222,6 +222,7 @@ struct Animator::Impl {
 
     std::array<Goal, kIKGoalCount> goals{};
     bool inIK = false;
+    bool ikDone = false;   // the goals' final poses are from an evaluation
     Match match;
     bool everDisabled = false;
 
@@ -285,6 +286,7 @@ struct Animator::Impl {
         deltaPos = Vector3::zero;
         deltaRot = Quaternion::identity;
         for (Goal& g : goals) g = Goal{};
+        ikDone = false;
         ++evalStamp;
     }
 
@@ -964,6 +966,7 @@ struct Animator::Impl {
         if (!self) return;
         inIK = false;
         FinishIK();
+        ikDone = true;
         WriteBones();
     }
 };
@@ -1359,7 +1362,7 @@ void Animator::SetIKRotationWeight(AvatarIKGoal goal, float weight) {
 }
 Vector3 Animator::GetIKPosition(AvatarIKGoal goal) const {
     const auto& g = impl_->goals[static_cast<std::size_t>(GoalIndex(goal))];
-    if (!impl_->inIK) return g.finalPos;
+    if (!impl_->inIK && impl_->ikDone) return g.finalPos;
     if (g.posSet) return g.pos;
     Vector3 p;
     Quaternion q;
@@ -1368,7 +1371,7 @@ Vector3 Animator::GetIKPosition(AvatarIKGoal goal) const {
 }
 Quaternion Animator::GetIKRotation(AvatarIKGoal goal) const {
     const auto& g = impl_->goals[static_cast<std::size_t>(GoalIndex(goal))];
-    if (!impl_->inIK) return g.finalRot;
+    if (!impl_->inIK && impl_->ikDone) return g.finalRot;
     if (g.rotSet) return g.rot;
     Vector3 p;
     Quaternion q;
@@ -1394,7 +1397,8 @@ Vector3 Animator::GetBonePosition(HumanBodyBones bone) const {
     const int b = static_cast<int>(bone);
     if (b < 0 || b >= kHumanBoneCount) return transform()->position();
     for (int g = 0; g < kIKGoalCount; ++g) {
-        if (GoalBone(static_cast<AvatarIKGoal>(g)) == bone && !impl_->inIK) return impl_->goals[static_cast<std::size_t>(g)].finalPos;
+        if (GoalBone(static_cast<AvatarIKGoal>(g)) == bone && !impl_->inIK && impl_->ikDone)
+            return impl_->goals[static_cast<std::size_t>(g)].finalPos;
     }
     Vector3 p;
     Quaternion q;
