@@ -8,11 +8,17 @@
 #include "engine/core/Application.h"
 #include "engine/core/Component.h"
 #include "engine/core/Random.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/math/Format.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/sdk/Connectivity.h"
 #include "engine/sdk/Sdk.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Selectable.h"
 
 namespace MainGame::Services::Utils {
 
@@ -98,6 +104,21 @@ std::optional<vl::Vector3> ToolUtils::GetClosestPointValidOnNavmesh(const vl::Ve
     vl::NavMeshHit hit;
     if (vl::NavMesh::SamplePosition(position, hit, radius, vl::NavMesh::AllAreas)) return hit.position;
     return std::nullopt;
+}
+
+float ToolUtils::GetBannerHeight() {
+    return static_cast<float>(vl::Mathf::RoundToInt(vl::Screen::dpi() * 60.f / 160.f));
+}
+
+vl::EventTrigger* ToolUtils::AddTriggersEvents(vl::Selectable* selectable, vl::EventTriggerType type,
+                                               std::function<void(vl::PointerEventData&)> action) {
+    if (!selectable) {
+        vl::LogError("ToolUtils.AddTriggersEvents: no selectable given");
+        return nullptr;
+    }
+    auto* trigger = selectable->gameObject()->AddComponent<vl::EventTrigger>();
+    if (action) trigger->AddEntry(type).callback.AddListener(std::move(action));
+    return trigger;
 }
 
 std::vector<std::int32_t> ToolUtils::SplitStringToArrayInt(std::string_view text, char separator) {

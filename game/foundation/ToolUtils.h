@@ -14,6 +14,10 @@
 namespace vl {
 class Component;
 class Coroutine;
+class EventTrigger;
+class PointerEventData;
+class Selectable;
+enum class EventTriggerType : std::uint8_t;
 }  // namespace vl
 
 namespace MainGame::Services::Utils {
@@ -48,6 +52,15 @@ public:
     static vl::Vector3 RandomNavmeshLocation(const vl::Vector3& origin, float radius);
     // The nearest point of the navigation mesh within `radius` metres, or none.
     static std::optional<vl::Vector3> GetClosestPointValidOnNavmesh(const vl::Vector3& position, float radius);
+
+    // A banner's height in pixels: 60 density-independent units at the screen's dpi (dpi x 60 / 160),
+    // rounded to the nearest whole pixel, halves to even.
+    static float GetBannerHeight();
+
+    // Adds a new event trigger to the selectable's object and, when `action` is set, one entry for `type`
+    // that calls it with the event's data. Null for a null selectable.
+    static vl::EventTrigger* AddTriggersEvents(vl::Selectable* selectable, vl::EventTriggerType type,
+                                               std::function<void(vl::PointerEventData&)> action);
 
     // Pieces between separators, empty ones dropped, each read as a decimal int32 (surrounding blanks and
     // a sign allowed). A piece that is not a number throws std::invalid_argument naming it.

@@ -13,6 +13,9 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/sdk/Sdk.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Selectable.h"
 #include "game/foundation/GameLogger.h"
 #include "game/foundation/SoundManager.h"
 #include "game/foundation/ToolUtils.h"
@@ -134,6 +137,41 @@ TEST_F(Tools, NavmeshToolsLandOnTheMeshOrReportNone) {
         EXPECT_LE(vl::Vector3::Distance(p, {2.f, 0.f, -1.f}), 6.f + 1e-3f);
     }
     EXPECT_TRUE(ToolUtils::RandomNavmeshLocation({60.f, 0.f, 60.f}, 2.f) == vl::Vector3::zero);
+}
+
+struct Banner {
+    float dpi;
+    float height;
+};
+class BannerHeights : public Tools, public ::testing::WithParamInterface<Banner> {};
+TEST_P(BannerHeights, SixtyUnitsAtTheScreensDpiRoundedHalfToEven) {
+    vl::Screen::set_dpi(GetParam().dpi);
+    EXPECT_EQ(ToolUtils::GetBannerHeight(), GetParam().height) << GetParam().dpi;
+}
+INSTANTIATE_TEST_SUITE_P(Dpis, BannerHeights,
+                         ::testing::Values(Banner{160.f, 60.f}, Banner{400.f, 150.f}, Banner{420.f, 158.f},
+                                           Banner{412.f, 154.f}, Banner{100.f, 38.f}));
+
+TEST_F(Tools, AddTriggersEventsAddsATriggerWithOneEntryForTheAction) {
+    auto* button = vl::GameObject::Create("Button")->AddComponent<vl::Selectable>();
+    std::vector<int> clicks;
+    vl::EventTrigger* trigger = ToolUtils::AddTriggersEvents(
+        button, vl::EventTriggerType::PointerClick, [&](vl::PointerEventData& e) { clicks.push_back(e.pointerId); });
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_EQ(trigger->gameObject(), button->gameObject());
+    ASSERT_EQ(trigger->triggers.size(), 1u);
+    EXPECT_EQ(trigger->triggers[0].eventID, vl::EventTriggerType::PointerClick);
+
+    vl::PointerEventData e;
+    e.pointerId = 3;
+    trigger->OnPointerDown(e);
+    trigger->OnPointerClick(e);
+    EXPECT_EQ(clicks, std::vector<int>{3});
+
+    vl::EventTrigger* bare = ToolUtils::AddTriggersEvents(button, vl::EventTriggerType::Drag, nullptr);
+    EXPECT_NE(bare, trigger) << "each call adds its own trigger";
+    EXPECT_TRUE(bare->triggers.empty());
+    EXPECT_EQ(button->GetComponents<vl::EventTrigger>().size(), 2u);
 }
 
 TEST_F(Tools, SdkVersionIsTheDevicesApiLevelOnAndroidOnly) {
