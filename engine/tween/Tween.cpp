@@ -568,8 +568,10 @@ void RenderSequence(TweenCore* s, double T) {
     }
     const double p = (yoyo && loop % 2 == 1) ? dur - pos : pos;
     const double target = warp(p);
-    if (!Timeline(s, s->seqLast, target)) return;
+    const double previous = s->seqLast;
+    if (!Timeline(s, previous, target)) return;
     s->seqLast = target;
+    if (target == 0.0 && previous > 0.0) s->seqFresh = true;   // rewound: callbacks at 0 fire again
     Call(s->onUpdate, "sequence OnUpdate");
     if (s->killed) return;
     if (done && !s->complete) {

@@ -413,6 +413,35 @@ TEST_F(TweenTest, RestartLoopsRewindTheChildren) {
     EXPECT_FLOAT_EQ(v, 1.f);
 }
 
+TEST_F(TweenTest, TweenMadeInACallbackTakesOverTheNextFrame) {
+    auto* pad = GameObject::Create("Pad");
+    Transform* t = pad->transform();
+    float lowest = 1;
+    DOScaleY(t, 0.5f, 0.2f).OnComplete([t, &lowest] {
+        lowest = t->localScale().y;
+        DOScaleY(t, 1.f, 0.2f).SetEase(Ease::OutBounce);
+    });
+    Seconds(0.3f);
+    EXPECT_FLOAT_EQ(lowest, 0.5f);
+    EXPECT_GT(t->localScale().y, 0.5f);
+    Seconds(0.2f);
+    EXPECT_FLOAT_EQ(t->localScale().y, 1.f);
+}
+
+TEST_F(TweenTest, RestartedSequencePlaysItsCallbacksAgain) {
+    int starts = 0;
+    float v = 0;
+    Sequence s = Tweens::Sequence();
+    s.AppendCallback([&] { ++starts; }).Append(Tweens::To(Get(v), Set(v), 1.f, 0.5f)).SetAutoKill(false);
+    Seconds(0.6f);
+    EXPECT_TRUE(s.IsComplete());
+    s.Restart();
+    EXPECT_FLOAT_EQ(v, 0.f);
+    Seconds(0.6f);
+    EXPECT_EQ(starts, 2);
+    EXPECT_FLOAT_EQ(v, 1.f);
+}
+
 TEST_F(TweenTest, TweensInsideASequenceAreNotControlledAlone) {
     float v = 0;
     Tween inner = Tweens::To(Get(v), Set(v), 1.f, 1.f);
