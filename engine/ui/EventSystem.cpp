@@ -63,6 +63,9 @@ struct Visit {
     int order;
 };
 
+// Fingers and the mouse's left pointer enter and leave objects; the other mouse buttons share it.
+bool Hovers(const PointerEventData& d) { return d.pointerId >= 0 || d.pointerId == MousePointer::kLeft; }
+
 bool DrawsOver(const Hit& a, const Hit& b) {
     if (a.overlay != b.overlay) return a.overlay;  // overlays are drawn over every other canvas
     if (a.result.sortingOrder != b.result.sortingOrder) return a.result.sortingOrder > b.result.sortingOrder;
@@ -264,7 +267,7 @@ void EventSystem::Press(PointerEventData& d, Vector2 position) {
     Raycast(d);
     d.pointerPressRaycast = d.pointerCurrentRaycast;
     GameObject* over = d.pointerCurrentRaycast.gameObject.get();
-    if (d.pointerEnter.get() != over) EnterExit(d, over);
+    if (Hovers(d) && d.pointerEnter.get() != over) EnterExit(d, over);
 
     GameObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
         over, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
@@ -288,7 +291,7 @@ void EventSystem::Move(PointerEventData& d, Vector2 position, bool pressed) {
     d.delta = position - d.position;
     d.position = position;
     Raycast(d);
-    EnterExit(d, d.pointerCurrentRaycast.gameObject.get());
+    if (Hovers(d)) EnterExit(d, d.pointerCurrentRaycast.gameObject.get());
     if (pressed) Drag(d);
 }
 
@@ -339,7 +342,7 @@ void EventSystem::Release(PointerEventData& d, Vector2 position, bool cancelled)
     d.pointerDrag.reset();
     pressed_[d.pointerId] = false;
     // A lifted finger is over nothing; the mouse stays where it is.
-    EnterExit(d, d.pointerId >= 0 ? nullptr : over);
+    if (Hovers(d)) EnterExit(d, d.pointerId >= 0 ? nullptr : over);
 }
 
 void EventSystem::EnterExit(PointerEventData& d, GameObject* target) {

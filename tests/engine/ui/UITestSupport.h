@@ -78,6 +78,7 @@ protected:
     }
     void TearDown() override { Engine::Reset(); }
 
+public:
     static void Frame() { Engine::Frame(1.f / 60.f); }
 
     static EventSystem* MakeEventSystem() {
