@@ -51,8 +51,26 @@ VL_COMPONENT(CanvasGroup, fields.Add("alpha", &CanvasGroup::alpha_)
 namespace ui_detail {
 
 RectTransform* EnsureRectTransform(Component* c) {
-    if (auto* rt = dynamic_cast<RectTransform*>(c->transform())) return rt;
-    return c->gameObject()->ReplaceTransform<RectTransform>();
+    auto* rt = dynamic_cast<RectTransform*>(c->transform());
+    if (!rt) rt = c->gameObject()->ReplaceTransform<RectTransform>();
+    // Data sets rect values before the objects wake: put them in place before anyone reads the pose.
+    rt->ForceUpdateRectTransforms();
+    return rt;
+}
+
+void SyncSubtree(Transform* top) {
+    static std::vector<Transform*> stack;
+    stack.clear();
+    stack.push_back(top);
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        if (auto* rt = dynamic_cast<RectTransform*>(t)) {
+            rt->ForceUpdateRectTransforms();
+            rt->ReportBadSize();
+        }
+        for (Transform* child : t->children()) stack.push_back(child);
+    }
 }
 
 void PlaceRootCanvas(Canvas* canvas) {
@@ -88,21 +106,8 @@ void UpdateCanvases() {
         if (list[i]->isRootCanvas()) PlaceRootCanvas(list[i]);
     }
     // Rect values written by data land here at the latest, parents before children.
-    static std::vector<Transform*> stack;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        Canvas* c = list[i];
-        if (!c->isRootCanvas()) continue;
-        stack.clear();
-        stack.push_back(c->transform());
-        while (!stack.empty()) {
-            Transform* t = stack.back();
-            stack.pop_back();
-            if (auto* rt = dynamic_cast<RectTransform*>(t)) {
-                rt->ForceUpdateRectTransforms();
-                rt->ReportBadSize();
-            }
-            for (Transform* child : t->children()) stack.push_back(child);
-        }
+        if (list[i]->isRootCanvas()) SyncSubtree(list[i]->transform());
     }
     RebuildAllLayouts();
 }
@@ -115,6 +120,8 @@ void Canvas::Awake() { ui_detail::EnsureRectTransform(this); }
 void Canvas::OnEnable() {
     ui_detail::Canvases().push_back(this);
     if (isRootCanvas()) ui_detail::PlaceRootCanvas(this);
+    // A canvas built from data wakes with its rect values set but not yet applied.
+    ui_detail::SyncSubtree(transform());
 }
 
 void Canvas::OnDisable() { ui_detail::Remove(ui_detail::Canvases(), this); }

@@ -227,7 +227,7 @@ void ScrollRect::LateUpdate() {
         !SameBounds(viewBounds_.min, viewBounds_.max, prevViewBounds_.min, prevViewBounds_.max) ||
         !SameBounds(contentBounds_.min, contentBounds_.max, prevContentBounds_.min, prevContentBounds_.max) ||
         ap.x != prevPosition_.x || ap.y != prevPosition_.y) {
-        if (hasPrev_) onValueChanged.Invoke(normalizedPosition());
+        onValueChanged.Invoke(normalizedPosition());
         prevPosition_ = ap;
         prevViewBounds_ = viewBounds_;
         prevContentBounds_ = contentBounds_;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/data/Resources.h"
 
 namespace vl {
 
@@ -40,8 +41,25 @@ Library<Texture2D>& Textures() {
     return l;
 }
 
+// A record file usually leaves its name out: the path it was found by names it.
+template <class T>
+std::shared_ptr<const T> LoadNamed(std::string_view path) {
+    static std::map<std::string, std::shared_ptr<const T>, std::less<>> named;
+    std::shared_ptr<const T> loaded = Resources::Load<T>(path);
+    if (!loaded || !loaded->name.empty()) return loaded;
+    auto it = named.find(path);
+    if (it == named.end() || it->second->name != path) {
+        auto copy = std::make_shared<T>(*loaded);
+        copy->name = std::string(path);
+        it = named.insert_or_assign(std::string(path), std::move(copy)).first;
+    }
+    return it->second;
+}
+
 struct Registration {
     Registration() {
+        Sprites().resolver = [](std::string_view path) { return LoadNamed<Sprite>(path); };
+        Textures().resolver = [](std::string_view path) { return LoadNamed<Texture2D>(path); };
         // Sprites registered by a test or scene built in code go with it; the resolver stays.
         Engine::AddResetHook([] {
             Sprites().registered.clear();

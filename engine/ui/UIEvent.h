@@ -86,26 +86,28 @@ public:
         persistentCalls = o.persistentCalls;
         return *this;
     }
-    // A move takes the code listeners along (lists of events can grow).
-    UIEvent(UIEvent&& o)
+    // A move takes the code listeners along (lists of events can grow, and must not fall back to copying).
+    UIEvent(UIEvent&& o) noexcept
         : UIEventBase(std::move(o)),
           event_(std::move(o.event_)),
           entries_(std::move(o.entries_)),
           nextId_(o.nextId_),
-          alive_(std::exchange(o.alive_, std::make_shared<bool>(true))) {}
-    UIEvent& operator=(UIEvent&& o) {
+          alive_(std::move(o.alive_)) {}
+    UIEvent& operator=(UIEvent&& o) noexcept {
         if (this != &o) {
-            *alive_ = false;
-            UIEventBase::operator=(std::move(o));
+            if (alive_) *alive_ = false;
+            persistentCalls = std::move(o.persistentCalls);
             entries_.clear();
             event_ = std::move(o.event_);
             entries_ = std::move(o.entries_);
             nextId_ = o.nextId_;
-            alive_ = std::exchange(o.alive_, std::make_shared<bool>(true));
+            alive_ = std::move(o.alive_);
         }
         return *this;
     }
-    ~UIEvent() { *alive_ = false; }
+    ~UIEvent() {
+        if (alive_) *alive_ = false;
+    }
 
     ListenerId AddListener(Listener fn) { return Add(nullptr, std::move(fn), nullptr, nullptr, 0); }
     // Dropped once `owner` is destroyed.

@@ -9,6 +9,7 @@ class Canvas;
 class Component;
 class EventSystem;
 class RectTransform;
+class Transform;
 
 namespace ui_detail {
 
@@ -28,6 +29,8 @@ void Remove(std::vector<T*>& list, const void* item) {
 
 // The RectTransform of c's object, installing one over a plain transform (UI components need one).
 RectTransform* EnsureRectTransform(Component* c);
+// Applies pending rect values from `top` down (and reports negative sizes).
+void SyncSubtree(Transform* top);
 
 // Places root canvases, applies pending rect values, rebuilds layouts.
 void UpdateCanvases();
