@@ -161,7 +161,13 @@ void Slider::Set(float v, bool notify) {
 }
 
 void Slider::set_minValue(float v) {
-    if (!std::isfinite(v) || v == minValue_) return;
+    if (!std::isfinite(v)) {
+        LogError("Slider '" + gameObject()->name() + "': minValue is not finite; kept " +
+                     std::to_string(minValue_),
+                 gameObject());
+        return;
+    }
+    if (v == minValue_) return;
     minValue_ = v;
     CheckRange();
     Set(value_, true);
@@ -169,7 +175,13 @@ void Slider::set_minValue(float v) {
 }
 
 void Slider::set_maxValue(float v) {
-    if (!std::isfinite(v) || v == maxValue_) return;
+    if (!std::isfinite(v)) {
+        LogError("Slider '" + gameObject()->name() + "': maxValue is not finite; kept " +
+                     std::to_string(maxValue_),
+                 gameObject());
+        return;
+    }
+    if (v == maxValue_) return;
     maxValue_ = v;
     CheckRange();
     Set(value_, true);
