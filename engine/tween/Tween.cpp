@@ -845,22 +845,18 @@ void Tween::Pause() {
 void Tween::Play() {
     if (TweenCore* c = Live(); Controllable(c, "Play")) c->paused = false;
 }
-void Tween::Restart(bool includeDelay) {
-    TweenCore* c = Live();
-    if (!Controllable(c, "Restart")) return;
+namespace {
+// Back to the start (or to the end of the delay), playing on or paused there.
+void BackToStart(TweenCore* c, const char* op, bool includeDelay, bool paused) {
+    if (!Controllable(c, op)) return;
     c->elapsed = includeDelay ? 0.0 : c->delay;
     c->complete = false;
-    c->paused = false;
+    c->paused = paused;
     if (c->started) Render(c, std::max(c->elapsed, static_cast<double>(c->delay)));
 }
-void Tween::Rewind(bool includeDelay) {
-    TweenCore* c = Live();
-    if (!Controllable(c, "Rewind")) return;
-    c->elapsed = includeDelay ? 0.0 : c->delay;
-    c->complete = false;
-    c->paused = true;
-    if (c->started) Render(c, std::max(c->elapsed, static_cast<double>(c->delay)));
-}
+}  // namespace
+void Tween::Restart(bool includeDelay) { BackToStart(Live(), "Restart", includeDelay, false); }
+void Tween::Rewind(bool includeDelay) { BackToStart(Live(), "Rewind", includeDelay, true); }
 void Tween::Goto(float seconds, bool andPlay) {
     TweenCore* c = Live();
     if (!Controllable(c, "Goto")) return;
