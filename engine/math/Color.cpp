@@ -100,13 +100,8 @@ std::string ToHtmlStringRGB(const Color& color) {
 }
 
 std::string ToHtmlStringRGBA(const Color& color) {
-    Color32 c(color);
-    std::string out;
-    out.reserve(8);
-    AppendHex(out, c.r);
-    AppendHex(out, c.g);
-    AppendHex(out, c.b);
-    AppendHex(out, c.a);
+    std::string out = ToHtmlStringRGB(color);
+    AppendHex(out, Color32(color).a);
     return out;
 }
 

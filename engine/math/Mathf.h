@@ -25,30 +25,28 @@ constexpr float Min(float a, float b) { return a < b ? a : b; }
 constexpr float Max(float a, float b) { return a > b ? a : b; }
 constexpr int Min(int a, int b) { return a < b ? a : b; }
 constexpr int Max(int a, int b) { return a > b ? a : b; }
-// An empty list gives 0, as the usual engine does.
-constexpr float Min(std::initializer_list<float> values) {
-    if (values.size() == 0) return 0.0f;
-    float m = *values.begin();
-    for (float v : values) m = v < m ? v : m;
+
+namespace mathf_detail {
+// Min and Max of a list: the first value that none beats; an empty list gives 0, as the usual engine does.
+template <class T, class Beats>
+constexpr T Extreme(std::initializer_list<T> values, Beats beats) {
+    if (values.size() == 0) return T(0);
+    T m = *values.begin();
+    for (T v : values) m = beats(v, m) ? v : m;
     return m;
+}
+}  // namespace mathf_detail
+constexpr float Min(std::initializer_list<float> values) {
+    return mathf_detail::Extreme(values, [](float a, float b) { return a < b; });
 }
 constexpr float Max(std::initializer_list<float> values) {
-    if (values.size() == 0) return 0.0f;
-    float m = *values.begin();
-    for (float v : values) m = v > m ? v : m;
-    return m;
+    return mathf_detail::Extreme(values, [](float a, float b) { return a > b; });
 }
 constexpr int Min(std::initializer_list<int> values) {
-    if (values.size() == 0) return 0;
-    int m = *values.begin();
-    for (int v : values) m = v < m ? v : m;
-    return m;
+    return mathf_detail::Extreme(values, [](int a, int b) { return a < b; });
 }
 constexpr int Max(std::initializer_list<int> values) {
-    if (values.size() == 0) return 0;
-    int m = *values.begin();
-    for (int v : values) m = v > m ? v : m;
-    return m;
+    return mathf_detail::Extreme(values, [](int a, int b) { return a > b; });
 }
 
 constexpr float Clamp(float value, float min, float max) {

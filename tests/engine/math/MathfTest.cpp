@@ -186,6 +186,16 @@ TEST(Mathf, MixedArgumentTypesUseTheFloatForms) {
     static_assert(std::is_same_v<decltype(Mathf::Min(1, 2)), int>);
 }
 
+TEST(Mathf, MinAndMaxOfAListGiveZeroWhenEmpty) {
+    EXPECT_EQ(Mathf::Min({3.f, -1.5f, 2.f}), -1.5f);
+    EXPECT_EQ(Mathf::Max({3.f, -1.5f, 7.f}), 7.f);
+    EXPECT_EQ(Mathf::Min({4, 9, -2}), -2);
+    EXPECT_EQ(Mathf::Max({-4, -9, -2}), -2);
+    EXPECT_EQ(Mathf::Min(std::initializer_list<float>{}), 0.f);
+    EXPECT_EQ(Mathf::Max(std::initializer_list<int>{}), 0);
+    static_assert(Mathf::Max({1, 5, 3}) == 5);
+}
+
 TEST(Mathf, PowersOfTwo) {
     EXPECT_EQ(Mathf::NextPowerOfTwo(0), 1);
     EXPECT_EQ(Mathf::NextPowerOfTwo(5), 8);
