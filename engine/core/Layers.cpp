@@ -7,23 +7,29 @@
 namespace vl {
 namespace {
 
+// The built-in layers; the rest are unnamed until the game names them.
+std::array<std::string, 32> DefaultNames() {
+    std::array<std::string, 32> n;
+    n[0] = "Default";
+    n[1] = "TransparentFX";
+    n[2] = "Ignore Raycast";
+    n[3] = "Player";
+    n[4] = "Water";
+    n[5] = "UI";
+    return n;
+}
+
 std::array<std::string, 32>& Names() {
-    static std::array<std::string, 32> names = [] {
-        std::array<std::string, 32> n;
-        n[0] = "Default";
-        n[1] = "TransparentFX";
-        n[2] = "Ignore Raycast";
-        n[3] = "Player";
-        n[4] = "Water";
-        n[5] = "UI";
-        return n;
-    }();
+    static std::array<std::string, 32> names = DefaultNames();
     return names;
 }
 
+std::vector<std::string> DefaultTags() {
+    return {"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "Player", "GameController"};
+}
+
 std::vector<std::string>& TagList() {
-    static std::vector<std::string> tags = {"Untagged",   "Respawn", "Finish",        "EditorOnly",
-                                            "MainCamera", "Player",  "GameController"};
+    static std::vector<std::string> tags = DefaultTags();
     return tags;
 }
 
@@ -57,16 +63,7 @@ void LayerMask::SetLayerName(int layer, std::string name) {
     Names()[static_cast<std::size_t>(layer)] = std::move(name);
 }
 
-void LayerMask::ResetNames() {
-    auto& n = Names();
-    n = {};
-    n[0] = "Default";
-    n[1] = "TransparentFX";
-    n[2] = "Ignore Raycast";
-    n[3] = "Player";
-    n[4] = "Water";
-    n[5] = "UI";
-}
+void LayerMask::ResetNames() { Names() = DefaultNames(); }
 
 bool Tags::IsDefined(std::string_view tag) {
     auto& t = TagList();
@@ -77,8 +74,6 @@ void Tags::Define(std::string tag) {
     if (!IsDefined(tag)) TagList().push_back(std::move(tag));
 }
 
-void Tags::Reset() {
-    TagList() = {"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "Player", "GameController"};
-}
+void Tags::Reset() { TagList() = DefaultTags(); }
 
 }  // namespace vl
