@@ -194,8 +194,8 @@ public:
         p_ = nullptr;
     }
 
-    template <bool Move>
-    struct Awaiter {
+    // Suspends the awaiting coroutine until the task ends; what it hands back is up to the awaiter.
+    struct WaitForEnd {
         promise_type* p;
         bool await_ready() const noexcept { return !p || p->status != TaskStatus::Pending; }
         template <task_detail::TaskPromise P>
@@ -204,6 +204,11 @@ public:
                 throw std::logic_error("a Task can only be awaited by one coroutine at a time");
             p->continuation = h;
         }
+    };
+
+    template <bool Move>
+    struct Awaiter : WaitForEnd {
+        using WaitForEnd::p;
         T await_resume() {
             if (!p) {
                 if constexpr (std::is_void_v<T>)
@@ -219,22 +224,14 @@ public:
             }
         }
     };
-    Awaiter<false> operator co_await() & { return {p_}; }
-    Awaiter<true> operator co_await() && { return {p_}; }
+    Awaiter<false> operator co_await() & { return {{p_}}; }
+    Awaiter<true> operator co_await() && { return {{p_}}; }
 
     // Waits until the task has ended, whatever its outcome, without rethrowing it.
-    struct DoneAwaiter {
-        promise_type* p;
-        bool await_ready() const noexcept { return !p || p->status != TaskStatus::Pending; }
-        template <task_detail::TaskPromise P>
-        void await_suspend(std::coroutine_handle<P> h) {
-            if (p->continuation)
-                throw std::logic_error("a Task can only be awaited by one coroutine at a time");
-            p->continuation = h;
-        }
+    struct DoneAwaiter : WaitForEnd {
         void await_resume() const noexcept {}
     };
-    DoneAwaiter WhenDone() const { return {p_}; }
+    DoneAwaiter WhenDone() const { return {{p_}}; }
 
     // Internal.
     task_detail::PromiseBase* promise() const { return p_; }
