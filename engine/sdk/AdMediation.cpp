@@ -37,28 +37,6 @@ struct View {
 
 std::string Unit(std::string_view id) { return "unit=" + std::string(id); }
 
-AdLoadOutcome TakeLoad(AdUnitScript& unit) {
-    if (!unit.loads.empty()) {
-        AdLoadOutcome o = std::move(unit.loads.front());
-        unit.loads.pop_front();
-        return o;
-    }
-    return Scenario().ads.Defaults(unit.format).load;
-}
-
-double PeekLatency(const AdUnitScript& unit) {
-    return unit.loads.empty() ? Scenario().ads.Defaults(unit.format).load.latency
-                              : unit.loads.front().latency;
-}
-
-AdShowScript TakeShow(const std::string& id, AdFormat format) {
-    if (AdUnitScript* unit = Scenario().Unit(id); unit && !unit->shows.empty()) {
-        AdShowScript s = std::move(unit->shows.front());
-        unit->shows.pop_front();
-        return s;
-    }
-    return Scenario().ads.Defaults(format).show;
-}
 
 AdInfo MakeInfo(const std::string& id, AdFormat format, const AdLoadOutcome& o) {
     AdInfo info;
@@ -244,7 +222,7 @@ private:
         if (!unit) return false;
         if (!Online()) {
             error = {AdErrorCode::NoNetwork, "No network connection"};
-            latency = PeekLatency(*unit);
+            latency = PeekLoadLatency(*unit);
             return false;
         }
         outcome = TakeLoad(*unit);

@@ -194,6 +194,28 @@ void Deliver(double latency, std::function<void()> fn) {
     });
 }
 
+AdLoadOutcome TakeLoad(AdUnitScript& unit) {
+    if (!unit.loads.empty()) {
+        AdLoadOutcome o = std::move(unit.loads.front());
+        unit.loads.pop_front();
+        return o;
+    }
+    return Scenario().ads.Defaults(unit.format).load;
+}
+
+double PeekLoadLatency(const AdUnitScript& unit) {
+    return unit.loads.empty() ? Scenario().ads.Defaults(unit.format).load.latency : unit.loads.front().latency;
+}
+
+AdShowScript TakeShow(const std::string& unitId, AdFormat format) {
+    if (AdUnitScript* unit = Scenario().Unit(unitId); unit && !unit->shows.empty()) {
+        AdShowScript s = std::move(unit->shows.front());
+        unit->shows.pop_front();
+        return s;
+    }
+    return Scenario().ads.Defaults(format).show;
+}
+
 bool Online() { return S().scenario.device.reachability != Reachability::NotReachable; }
 double Now() { return Time::unscaledTimeAsDouble(); }
 float Density() { return S().scenario.device.dpi / 160.f; }

@@ -31,6 +31,12 @@ void Emit(std::string kind, std::string name, std::vector<EventField> fields, bo
 // Runs fn after `latency` seconds of real time and never before the next frame; never for kSdkNever.
 void Deliver(double latency, std::function<void()> fn);
 
+// An ad unit's scripts are queues: each load or show takes the next one, or its format's default once
+// the queue is empty.
+AdLoadOutcome TakeLoad(AdUnitScript& unit);
+double PeekLoadLatency(const AdUnitScript& unit);  // of the load TakeLoad would give, without taking it
+AdShowScript TakeShow(const std::string& unitId, AdFormat format);  // the default too for an unknown unit
+
 bool Online();
 double Now();  // unscaled seconds
 // Pixels per density-independent unit.

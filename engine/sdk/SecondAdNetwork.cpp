@@ -30,6 +30,13 @@ ResponseInfo MakeResponse(const std::string& unit, const AdLoadOutcome& o) {
     return r;
 }
 
+// A load call's record: the unit and the request's extras.
+std::string RequestDetail(std::string_view unit, const AdRequest& request) {
+    std::string detail = "unit=" + std::string(unit);
+    for (const auto& [k, v] : request.extras) detail += " extra." + k + "=" + Quote(v);
+    return detail;
+}
+
 AdValue MakeValue(double revenue) {
     AdValue v;
     v.valueMicros = static_cast<std::int64_t>(std::llround(revenue * 1'000'000.0));
@@ -79,23 +86,13 @@ AdUnitScript* CheckUnit(std::string_view id, std::initializer_list<AdFormat> for
     return unit;
 }
 
-AdLoadOutcome TakeLoad(AdUnitScript& unit) {
-    if (!unit.loads.empty()) {
-        AdLoadOutcome o = std::move(unit.loads.front());
-        unit.loads.pop_front();
-        return o;
-    }
-    return Scenario().ads.Defaults(unit.format).load;
-}
-
 // Decides what a load will do: true with `outcome`, or false with `error`; `latency` either way.
 bool Decide(AdUnitScript* unit, AdLoadOutcome& outcome, AdError& error, double& latency) {
     latency = 0.0;
     if (!unit) return false;
     if (!Online()) {
         error = {SecondNetworkError::kNetworkError, "Network error"};
-        latency = unit->loads.empty() ? Scenario().ads.Defaults(unit->format).load.latency
-                                      : unit->loads.front().latency;
+        latency = PeekLoadLatency(*unit);
         return false;
     }
     outcome = TakeLoad(*unit);
@@ -135,14 +132,7 @@ public:
             return;
         }
         shown_ = true;
-        const AdShowScript script = [&] {
-            if (AdUnitScript* unit = Scenario().Unit(unit_); unit && !unit->shows.empty()) {
-                AdShowScript s = std::move(unit->shows.front());
-                unit->shows.pop_front();
-                return s;
-            }
-            return Scenario().ads.Defaults(AdFormat::AppOpen).show;
-        }();
+        const AdShowScript script = TakeShow(unit_, AdFormat::AppOpen);
         if (script.result == ShowResult::Failed) {
             Fail({script.errorCode, script.errorMessage}, script.latency);
             return;
@@ -225,9 +215,7 @@ public:
     AdFormat format() const { return size_.height >= 250 ? AdFormat::MRec : AdFormat::Banner; }
 
     void LoadAd(const AdRequest& request) override {
-        std::string detail = "unit=" + unit_;
-        for (const auto& [k, v] : request.extras) detail += " extra." + k + "=" + Quote(v);
-        RecordCall(kSdk, "BannerView.LoadAd", detail);
+        RecordCall(kSdk, "BannerView.LoadAd", RequestDetail(unit_, request));
         if (destroyed_) {
             LogError("Second ad network SDK: LoadAd on a destroyed banner view of ad unit " + Quote(unit_));
             return;
@@ -343,9 +331,7 @@ public:
     bool IsInitialized() const override { return initialized_; }
 
     void LoadAppOpenAd(std::string_view id, const AdRequest& request, LoadCallback callback) override {
-        std::string detail = "unit=" + std::string(id);
-        for (const auto& [k, v] : request.extras) detail += " extra." + k + "=" + Quote(v);
-        RecordCall(kSdk, "LoadAppOpenAd", detail);
+        RecordCall(kSdk, "LoadAppOpenAd", RequestDetail(id, request));
         AdError error;
         AdLoadOutcome outcome;
         double latency = 0.0;

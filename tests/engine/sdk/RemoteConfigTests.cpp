@@ -2,9 +2,6 @@
 
 #include <gmock/gmock.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "SdkTestSupport.h"
 
 namespace vl::testing {
@@ -12,19 +9,8 @@ namespace {
 
 using ::testing::HasSubstr;
 
-class RemoteConfigTest : public SdkTest {
+class RemoteConfigTest : public SdkFileTest {
 protected:
-    void TearDown() override {
-        for (const auto& f : files) std::filesystem::remove(f);
-        SdkTest::TearDown();
-    }
-    std::string WriteFile(const std::string& name, const std::string& text) {
-        const auto path =
-            std::filesystem::temp_directory_path() / ("vl_sdk_" + std::to_string(::getpid()) + "_" + name);
-        std::ofstream(path) << text;
-        files.push_back(path);
-        return path.string();
-    }
     void Serve(const std::string& json) {
         std::string error;
         ASSERT_TRUE(LoadRemoteValues(WriteFile("remote.json", json), error)) << error;
@@ -38,7 +24,6 @@ protected:
                                         {});
     }
     static IRemoteConfig& rc() { return Sdk::RemoteConfig(); }
-    std::vector<std::filesystem::path> files;
 };
 
 TEST_F(RemoteConfigTest, ReadsGiveStaticThenDefaultThenTheActivatedServerValue) {

@@ -1,9 +1,6 @@
 // The scenario file: round trip, overlay on the current scenario, errors, and the bundled defaults.
 #include <gmock/gmock.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "SdkTestSupport.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/Connectivity.h"
@@ -77,19 +74,8 @@ SdkScenario RichScenario() {
     return s;
 }
 
-class ScenarioFileTest : public SdkTest {
+class ScenarioFileTest : public SdkFileTest {
 protected:
-    void TearDown() override {
-        for (const auto& f : files) std::filesystem::remove(f);
-        SdkTest::TearDown();
-    }
-    std::string WriteFile(const std::string& name, const std::string& text) {
-        const auto path =
-            std::filesystem::temp_directory_path() / ("vl_sdk_" + std::to_string(::getpid()) + "_" + name);
-        std::ofstream(path) << text;
-        files.push_back(path);
-        return path.string();
-    }
     // Parses `text` over the built-in scenario; returns the error, empty on success.
     static std::string ParseError(const std::string& text) {
         SdkScenario out;
@@ -97,7 +83,6 @@ protected:
         ParseSdkScenario(text, "case.json", SdkScenario{}, out, error);
         return error;
     }
-    std::vector<std::filesystem::path> files;
 };
 
 TEST_F(ScenarioFileTest, EveryFieldSurvivesARoundTrip) {

@@ -2,6 +2,10 @@
 // A clean engine and clean SDKs per test, stepped with a fixed dt of unscaled time.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,6 +61,23 @@ protected:
     }
 
     LogCapture log;
+};
+
+// An SdkTest that writes files into the temporary folder and removes them afterwards.
+class SdkFileTest : public SdkTest {
+protected:
+    void TearDown() override {
+        for (const auto& f : files) std::filesystem::remove(f);
+        SdkTest::TearDown();
+    }
+    std::string WriteFile(const std::string& name, const std::string& text) {
+        const auto path =
+            std::filesystem::temp_directory_path() / ("vl_sdk_" + std::to_string(::getpid()) + "_" + name);
+        std::ofstream(path) << text;
+        files.push_back(path);
+        return path.string();
+    }
+    std::vector<std::filesystem::path> files;  // in the order written
 };
 
 }  // namespace vl::testing
