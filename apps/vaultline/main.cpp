@@ -20,6 +20,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/physics/Physics.h"
 #include "engine/sdk/Sdk.h"
+#include "engine/ui/Screen.h"
 #include "engine/store/PlayerPrefs.h"
 
 using namespace vl;
@@ -57,6 +58,11 @@ int main(int argc, char** argv) {
     if (!opt.remoteFile.empty() && !LoadRemoteValues(opt.remoteFile, error)) return fail();
     if (!opt.eventsFile.empty() && !OpenEventLog(opt.eventsFile, error)) return fail();
     if (!opt.inputFile.empty() && !LoadInputScript(opt.inputFile, error)) return fail();
+
+    // One device: the screen the UI lays out on is the one the SDK scenario describes.
+    const auto& device = Sdk::Script().device;
+    Screen::SetResolution(device.screenWidth, device.screenHeight);
+    Screen::set_dpi(device.dpi);
 
     // The physics settings record (gravity, layer matrix) is optional: without it the defaults hold.
     const std::string physicsPath = assetsDir + "/PhysicsSettings.json";
