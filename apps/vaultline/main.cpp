@@ -20,6 +20,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/physics/Physics.h"
 #include "engine/sdk/Sdk.h"
+#include "engine/sdk/SdkScenario.h"
 #include "engine/ui/Screen.h"
 #include "engine/store/PlayerPrefs.h"
 
