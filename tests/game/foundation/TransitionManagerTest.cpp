@@ -13,6 +13,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/store/PlayerPrefs.h"
+#include "game/foundation/AudioService.h"
+#include "game/foundation/TickManager.h"
+#include "engine/data/DataBoot.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneManager.h"
@@ -282,6 +287,26 @@ TEST(TransitionAssets, TheServiceTemplateHasItsOverlayIdleAndAPictureForEveryMap
             EXPECT_TRUE(manager->spriteMap().count(scene)) << scene;
     }
     vl::Engine::Reset();
+    vl::Resources::ClearCache();
+}
+
+TEST(TransitionAssets, TheBootSceneStartsTheTransitionThenTheAudioServiceAndHoldsATickManager) {
+    vl::Engine::Reset();
+    vl::PlayerPrefs::OpenTemporary();
+    {
+        vl::LogCapture log;
+        std::string error;
+        ASSERT_TRUE(vl::DataBoot(VAULTLINE_ASSETS_DIR, "", error)) << error;
+        EXPECT_FALSE(log.Contains(vl::LogLevel::Error, "")) << "the boot scene starts cleanly";
+        auto* transition = TransitionManager::InstancePrivate.get();
+        auto* audio = MainGame::Services::AudioService::InstancePrivate.get();
+        ASSERT_TRUE(transition && audio);
+        EXPECT_LT(transition->GetInstanceID(), audio->GetInstanceID()) << "created in list order";
+        EXPECT_TRUE(audio->bgMusic->isPlaying());
+        EXPECT_TRUE(TickManager::Instance);
+    }
+    vl::Engine::Reset();
+    vl::PlayerPrefs::Close();
     vl::Resources::ClearCache();
 }
 
