@@ -1,0 +1,3 @@
+#include "game/foundation/PoolDatabaseSO.h"
+
+VL_RECORD(PoolDatabaseSO, fields.Add("poolElements", &PoolDatabaseSO::poolElements));
