@@ -169,9 +169,10 @@ bool Execute(GameObject* go, F&& call) {
 
 template <class I, class F>
 GameObject* ExecuteHierarchy(GameObject* go, F&& call) {
-    GameObject* target = GetEventHandler<I>(go);
-    if (target) Execute<I>(target, call);
-    return target;
+    // The handler may destroy its own object: what is returned is what is still alive.
+    Ref<GameObject> target(GetEventHandler<I>(go));
+    if (target) Execute<I>(target.get(), call);
+    return target.get();
 }
 }  // namespace ExecuteEvents
 
