@@ -19,7 +19,8 @@ VL_COMPONENT(AudioService, fields.Add("bgMusic", &AudioService::bgMusic)
                                .Add("musicClips", &AudioService::musicClips)
                                .Add("musicSpecialClips", &AudioService::musicSpecialClips));
 
-AudioService::AudioService() : preferenceService(Scripts::GameService::Preference::GamePreference::Instance()) {}
+AudioService::AudioService()
+    : preferenceService(Scripts::GameService::Preference::GamePreference::Instance()) {}
 
 void AudioService::Initial() {
     instance = vl::Ref<IAudioService>(this);
@@ -79,9 +80,10 @@ void AudioService::PlayFromStart(vl::AudioSource* source, const vl::AudioClipRef
 
 void AudioService::ChangeVolume(vl::AudioSource* source, const char* name, float base, float level) {
     if (!std::isfinite(level)) {
-        vl::LogError(vl::Format("AudioService: the {0} level {1} is not a number; volume and stored level kept",
-                                name, level),
-                     this);
+        vl::LogError(
+            vl::Format("AudioService: the {0} level {1} is not a number; volume and stored level kept", name,
+                       level),
+            this);
         return;
     }
     level = vl::Mathf::Clamp01(level);
@@ -93,7 +95,8 @@ void AudioService::ChangeVolume(vl::AudioSource* source, const char* name, float
 
 void AudioService::PlayMusic(MusicClipData clip) {
     vl::AudioSource* music = Source(bgMusic, "bgMusic", "PlayMusic");
-    const vl::AudioClipRef* c = ClipAt(musicClips, static_cast<std::int32_t>(clip), "musicClips", "PlayMusic");
+    const vl::AudioClipRef* c =
+        ClipAt(musicClips, static_cast<std::int32_t>(clip), "musicClips", "PlayMusic");
     if (!music || !c) return;
     isPlayingSpecialMusic_ = false;
     PlayFromStart(music, *c);
@@ -112,7 +115,7 @@ void AudioService::NextMusic() {
     vl::AudioSource* music = Source(bgMusic, "bgMusic", "NextMusic");
     if (!music) return;
     if (musicClips.empty()) {
-        ClipAt(musicClips, 0, "musicClips", "NextMusic");   // logs the empty list
+        ClipAt(musicClips, 0, "musicClips", "NextMusic");  // logs the empty list
         return;
     }
     ++indexMusic_;
@@ -141,7 +144,7 @@ void AudioService::PlayMusic(std::int32_t index) {
     const vl::AudioClipRef* c = ClipAt(musicClips, index, "musicClips", "PlayMusic");
     if (!music || !c) return;
     isPlayingSpecialMusic_ = false;
-    if (music->clip() == *c) return;   // the same track goes on, across scene loads too
+    if (music->clip() == *c) return;  // the same track goes on, across scene loads too
     PlayFromStart(music, *c);
 }
 
@@ -163,9 +166,13 @@ void AudioService::SetMuteSfx(bool mute) {
 
 // ---- volumes ----
 
-void AudioService::ChangedSound(float level) { ChangeVolume(Source(soundFX, "soundFX", "ChangedSound"), keySound, kSoundBase, level); }
+void AudioService::ChangedSound(float level) {
+    ChangeVolume(Source(soundFX, "soundFX", "ChangedSound"), keySound, kSoundBase, level);
+}
 
-void AudioService::ChangedMusic(float level) { ChangeVolume(Source(bgMusic, "bgMusic", "ChangedMusic"), keyMusic, kMusicBase, level); }
+void AudioService::ChangedMusic(float level) {
+    ChangeVolume(Source(bgMusic, "bgMusic", "ChangedMusic"), keyMusic, kMusicBase, level);
+}
 
 float AudioService::GetSound() { return preferenceService->GetVolumeSound(keySound); }
 float AudioService::GetMusic() { return preferenceService->GetVolumeSound(keyMusic); }

@@ -47,16 +47,16 @@ public:
     bool isPlayingSpecialMusic() const { return isPlayingSpecialMusic_; }
     std::int32_t indexMusic() const { return indexMusic_; }
 
-    static constexpr const char* keyMusic = "musicVolume";   // stored as "user_volume_" + name
+    static constexpr const char* keyMusic = "musicVolume";  // stored as "user_volume_" + name
     static constexpr const char* keySound = "soundVolume";
-    static constexpr float kMusicBase = 0.5f;   // music plays at half of its level
+    static constexpr float kMusicBase = 0.5f;  // music plays at half of its level
     static constexpr float kSoundBase = 1.f;
 
-    vl::Ref<vl::AudioSource> bgMusic;     // the music; loops
-    vl::Ref<vl::AudioSource> soundFX;     // the effects, as one-shots
-    std::vector<vl::AudioClipRef> soundClips;          // by SoundFXData
-    std::vector<vl::AudioClipRef> musicClips;          // by track number
-    std::vector<vl::AudioClipRef> musicSpecialClips;   // by special track number
+    vl::Ref<vl::AudioSource> bgMusic;                 // the music; loops
+    vl::Ref<vl::AudioSource> soundFX;                 // the effects, as one-shots
+    std::vector<vl::AudioClipRef> soundClips;         // by SoundFXData
+    std::vector<vl::AudioClipRef> musicClips;         // by track number
+    std::vector<vl::AudioClipRef> musicSpecialClips;  // by special track number
 
 private:
     void ChangeVolume(vl::AudioSource* source, const char* name, float base, float level);
@@ -64,8 +64,9 @@ private:
     const vl::AudioClipRef* ClipAt(const std::vector<vl::AudioClipRef>& list, std::int32_t index,
                                    const char* listName, const char* operation);
     // The source, or null with an error naming the operation.
-    vl::AudioSource* Source(const vl::Ref<vl::AudioSource>& source, const char* fieldName, const char* operation);
-    float StoredLevel(const char* name);   // 1 in place of a damaged stored level
+    vl::AudioSource* Source(const vl::Ref<vl::AudioSource>& source, const char* fieldName,
+                            const char* operation);
+    float StoredLevel(const char* name);  // 1 in place of a damaged stored level
     void PlayFromStart(vl::AudioSource* source, const vl::AudioClipRef& clip);
 
     std::shared_ptr<Scripts::GameService::Preference::IGamePreference> preferenceService;

@@ -12,7 +12,8 @@ void AutoPlayAudio::Start() {
     auto* audio = MainGame::Services::Interfaces::IAudioService::instance.get();
     if (!audio) {
         // A scene started on its own, without the boot scene's services.
-        vl::LogWarning("AutoPlayAudio on '" + gameObject()->name() + "': no audio service; the scene's music is not started",
+        vl::LogWarning("AutoPlayAudio on '" + gameObject()->name() +
+                           "': no audio service; the scene's music is not started",
                        this);
         return;
     }

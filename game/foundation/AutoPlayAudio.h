@@ -7,8 +7,8 @@
 
 class AutoPlayAudio final : public vl::Component {
 public:
-    bool isPlayingSpecialMusic = false;   // indexMusic names a special track
-    std::int32_t indexMusic = 0;          // the track (or special track) number
+    bool isPlayingSpecialMusic = false;  // indexMusic names a special track
+    std::int32_t indexMusic = 0;         // the track (or special track) number
 
     void Start() override;
 };

@@ -16,12 +16,12 @@ public:
 
     virtual ~ITimerManager() = default;
 
-    virtual void StartTimer() = 0;    // running, from the active scene's stored current time
+    virtual void StartTimer() = 0;  // running, from the active scene's stored current time
     virtual void PauseTimer() = 0;
     virtual void ResumeTimer() = 0;
-    virtual void ResetTimer() = 0;    // the run time back to 0; running or not is kept
+    virtual void ResetTimer() = 0;  // the run time back to 0; running or not is kept
     virtual float GetTimeInSeconds() = 0;
-    virtual std::string GetTimeFormatted() = 0;   // "MM:SS:hh", minutes not wrapped at 60
+    virtual std::string GetTimeFormatted() = 0;  // "MM:SS:hh", minutes not wrapped at 60
     // -1 stores the current run time, always; 100, 70, 50 and 20 store it only while their stored time is 0.
     virtual void SaveTime(std::int32_t percent) = 0;
 };

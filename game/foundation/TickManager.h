@@ -11,15 +11,15 @@ class TickManager final : public vl::Component {
 public:
     // The first live tick manager; a second one while it lives removes its own object.
     inline static vl::Ref<TickManager> Instance;
-    inline static vl::Event<float> OnTickUpdate;   // every frame; the frame time in seconds (scaled)
-    inline static vl::Event<> OnTick;              // on the first frame at or after each interval
+    inline static vl::Event<float> OnTickUpdate;  // every frame; the frame time in seconds (scaled)
+    inline static vl::Event<> OnTick;             // on the first frame at or after each interval
 
-    float timeInterval = 1.f;   // seconds; the remainder past it is dropped at each tick
+    float timeInterval = 1.f;  // seconds; the remainder past it is dropped at each tick
 
     void Awake() override;
     void Update() override;
 
-    float timer() const { return timer_; }   // seconds since the last interval tick
+    float timer() const { return timer_; }  // seconds since the last interval tick
 
 private:
     float timer_ = 0.f;

@@ -28,7 +28,9 @@ constexpr std::int32_t kCurrentRun = -1;
 
 TimerManager::TimerManager() : preferenceService(GamePreference::Instance()) {}
 
-void TimerManager::Initial(TimerManager* instanceObject) { Instance = vl::Ref<ITimerManager>(instanceObject); }
+void TimerManager::Initial(TimerManager* instanceObject) {
+    Instance = vl::Ref<ITimerManager>(instanceObject);
+}
 
 void TimerManager::Start() {
     if (autoStart) StartTimer();
@@ -47,10 +49,11 @@ void TimerManager::StartTimer() {
     const float stored = preferenceService->GetTime(scene, kCurrentRun);
     // A damaged stored time would show as garbage on the HUD and be written back at the next checkpoint.
     if (!std::isfinite(stored) || stored < 0.f) {
-        vl::LogError(vl::Format("TimerManager: the stored run time of scene \"{0}\" is {1}, not a time; the run "
-                                "starts at 0",
-                                scene, stored),
-                     this);
+        vl::LogError(
+            vl::Format("TimerManager: the stored run time of scene \"{0}\" is {1}, not a time; the run "
+                       "starts at 0",
+                       scene, stored),
+            this);
         currentTime_ = 0.f;
         return;
     }

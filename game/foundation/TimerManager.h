@@ -19,8 +19,8 @@ class Sky;
 class TimerManager final : public MainGame::Controllers::BaseManager<TimerManager>, public ITimerManager {
 public:
     TimerManager();
-    void Initial(TimerManager* instanceObject) override;   // publishes Instance
-    void Start() override;                                 // StartTimer() when autoStart
+    void Initial(TimerManager* instanceObject) override;  // publishes Instance
+    void Start() override;                                // StartTimer() when autoStart
     void Update() override;
 
     void StartTimer() override;
@@ -35,18 +35,18 @@ public:
     bool isDay() const { return isDay_; }
     bool isInDelay() const { return isInDelay_; }
 
-    bool autoStart = true;          // start the timer when the map starts
-    vl::Ref<vl::Sky> skies;         // may be empty: the timer then runs without a sky cycle
-    float dayDuration = 10.f;       // seconds from 0 to 1 or back; 0 or less stops the cycle
-    float delayTime = 10.f;         // seconds held at each end
+    bool autoStart = true;     // start the timer when the map starts
+    vl::Ref<vl::Sky> skies;    // may be empty: the timer then runs without a sky cycle
+    float dayDuration = 10.f;  // seconds from 0 to 1 or back; 0 or less stops the cycle
+    float delayTime = 10.f;    // seconds held at each end
 
 private:
     void AdvanceSky(float dt);
 
     std::shared_ptr<MainGame::Scripts::GameService::Preference::IGamePreference> preferenceService;
-    bool isDay_ = true;             // the sky is rising towards 1
-    float currentTime_ = 0.f;       // seconds of run time
+    bool isDay_ = true;        // the sky is rising towards 1
+    float currentTime_ = 0.f;  // seconds of run time
     bool isRunning_ = false;
     bool isInDelay_ = false;
-    float delayTimer_ = 0.f;        // seconds into the hold at an end of the cycle
+    float delayTimer_ = 0.f;  // seconds into the hold at an end of the cycle
 };

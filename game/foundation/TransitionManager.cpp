@@ -33,7 +33,8 @@ constexpr float kHeldProgress = 0.9f;
 void TransitionManager::Initial() {
     instance = vl::Ref<ITransitionManager>(this);
     spriteMap_.clear();
-    for (const SceneLoadingSprite& entry : loadingSprites) spriteMap_.try_emplace(entry.sceneName, entry.sprite);
+    for (const SceneLoadingSprite& entry : loadingSprites)
+        spriteMap_.try_emplace(entry.sceneName, entry.sprite);
     if (!canvasGroup) {
         vl::LogError("TransitionManager on '" + gameObject()->name() +
                          "': no canvasGroup; transitions keep their timing but show no overlay",
@@ -68,8 +69,8 @@ void TransitionManager::TransitionToScene(std::int32_t index) {
 void TransitionManager::Begin(std::string sceneName, std::int32_t index) {
     // Two routines at once would both load and fade the one overlay against each other.
     if (IsTransitioning()) {
-        vl::LogWarning("TransitionManager: a transition is already running; the request for scene \"" + sceneName +
-                           "\" is refused",
+        vl::LogWarning("TransitionManager: a transition is already running; the request for scene \"" +
+                           sceneName + "\" is refused",
                        this);
         return;
     }
@@ -141,7 +142,8 @@ vl::Routine TransitionManager::LoadingStep(std::shared_ptr<vl::AsyncOperation> o
 vl::Routine TransitionManager::BlinkLabel() {
     int dots = 0;
     for (;;) {
-        if (vl::Text* text = loadingText.get()) text->set_text("Loading" + std::string(static_cast<std::size_t>(dots), '.'));
+        if (vl::Text* text = loadingText.get())
+            text->set_text("Loading" + std::string(static_cast<std::size_t>(dots), '.'));
         dots = (dots + 1) % 4;
         co_await vl::WaitForSeconds{dotBlinkSpeed};
     }

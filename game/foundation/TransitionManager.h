@@ -31,8 +31,8 @@ struct SceneLoadingSprite {
     std::string sceneName;
     std::shared_ptr<const vl::Sprite> sprite;
 };
-VL_STRUCT(SceneLoadingSprite, fields.Add("sceneName", &SceneLoadingSprite::sceneName)
-                                  .Add("sprite", &SceneLoadingSprite::sprite));
+VL_STRUCT(SceneLoadingSprite,
+          fields.Add("sceneName", &SceneLoadingSprite::sceneName).Add("sprite", &SceneLoadingSprite::sprite));
 
 class TransitionManager final : public MainGame::Services::Utils::Singleton<TransitionManager>,
                                 public ITransitionManager {
@@ -50,15 +50,15 @@ public:
     // Scene name to loading picture, as Initial built it.
     const std::map<std::string, std::shared_ptr<const vl::Sprite>>& spriteMap() const { return spriteMap_; }
 
-    vl::Ref<vl::Image> transitionImage;     // shows the loading picture
-    vl::Ref<vl::CanvasGroup> canvasGroup;   // the overlay; its alpha is faded (0 while idle)
-    vl::Ref<vl::Slider> progressSlider;     // may be empty
-    vl::Ref<vl::Text> loadingText;          // may be empty
-    float fadeDuration = 1.f;               // seconds per fade; 0 or less sets the alpha at once
-    float dotBlinkSpeed = 0.5f;             // seconds between dots of the label; 0 or less: every frame
+    vl::Ref<vl::Image> transitionImage;    // shows the loading picture
+    vl::Ref<vl::CanvasGroup> canvasGroup;  // the overlay; its alpha is faded (0 while idle)
+    vl::Ref<vl::Slider> progressSlider;    // may be empty
+    vl::Ref<vl::Text> loadingText;         // may be empty
+    float fadeDuration = 1.f;              // seconds per fade; 0 or less sets the alpha at once
+    float dotBlinkSpeed = 0.5f;            // seconds between dots of the label; 0 or less: every frame
     std::vector<SceneLoadingSprite> loadingSprites;
-    std::shared_ptr<const vl::Sprite> defaultLoadingSprite;   // for scenes without an entry; may be empty
-    float minLoadingTime = 2.f;             // seconds the picture stays up, counted from the load's start
+    std::shared_ptr<const vl::Sprite> defaultLoadingSprite;  // for scenes without an entry; may be empty
+    float minLoadingTime = 2.f;  // seconds the picture stays up, counted from the load's start
 
 private:
     void Begin(std::string sceneName, std::int32_t index);

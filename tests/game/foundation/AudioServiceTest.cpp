@@ -60,13 +60,16 @@ protected:
         for (const char* n : {"CheckPoint", "ClickUI", "Dead", "Jump", "Revive", "SpendCoin", "SpinReward",
                               "SpinWheel", "WinGame"})
             service->soundClips.push_back(Clip(n, 0.5f));
-        for (const char* n : {"CoolandRock", "MetalLoop", "RockandPlay"}) service->musicClips.push_back(Clip(n));
+        for (const char* n : {"CoolandRock", "MetalLoop", "RockandPlay"})
+            service->musicClips.push_back(Clip(n));
         service->musicSpecialClips = {Clip("LavaTheme"), Clip("NightTheme")};
         if (edit) edit(*service);
         root->SetActive(true);
         return service;
     }
-    static std::string MusicClip(AudioService* s) { return s->bgMusic->clip() ? s->bgMusic->clip()->name : ""; }
+    static std::string MusicClip(AudioService* s) {
+        return s->bgMusic->clip() ? s->bgMusic->clip()->name : "";
+    }
     static int Plays(std::string_view clip) { return AudioLog::Count(AudioEvent::Play, clip); }
 };
 
@@ -192,7 +195,7 @@ TEST_F(Audio, EffectsPlayAsOverlappingOneShotsByIdentifier) {
 
 struct BadCall {
     const char* name;
-    std::function<void(AudioService&)> edit;   // before start-up
+    std::function<void(AudioService&)> edit;  // before start-up
     std::function<void(AudioService&)> call;
     const char* error;
 };
@@ -213,19 +216,28 @@ TEST_P(AudioRefuses, AnIndexOutsideItsListOrAnEmptyListIsAnErrorAndChangesNothin
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, AudioRefuses,
-    ::testing::Values(
-        BadCall{"track past the list", {}, [](AudioService& a) { a.PlayMusic(3); }, "PlayMusic(3) is outside musicClips"},
-        BadCall{"negative track", {}, [](AudioService& a) { a.PlayMusic(-1); }, "PlayMusic(-1) is outside musicClips"},
-        BadCall{"named track past the list",
-                [](AudioService& a) { a.musicClips.resize(2); },
-                [](AudioService& a) { a.PlayMusic(MusicClipData::RockandPlay); },
-                "PlayMusic(2) is outside musicClips"},
-        BadCall{"special track past the list", {}, [](AudioService& a) { a.PlaySpecialMusic(2); },
-                "PlaySpecialMusic(2) is outside musicSpecialClips"},
-        BadCall{"effect past the list", {}, [](AudioService& a) { a.PlaySfx(static_cast<SoundFXData>(9)); },
-                "PlaySfx(9) is outside soundClips"},
-        BadCall{"no effects", [](AudioService& a) { a.soundClips.clear(); },
-                [](AudioService& a) { a.PlaySfx(SoundFXData::CheckPoint); }, "soundClips is empty"}));
+    ::testing::Values(BadCall{"track past the list",
+                              {},
+                              [](AudioService& a) { a.PlayMusic(3); },
+                              "PlayMusic(3) is outside musicClips"},
+                      BadCall{"negative track",
+                              {},
+                              [](AudioService& a) { a.PlayMusic(-1); },
+                              "PlayMusic(-1) is outside musicClips"},
+                      BadCall{"named track past the list", [](AudioService& a) { a.musicClips.resize(2); },
+                              [](AudioService& a) { a.PlayMusic(MusicClipData::RockandPlay); },
+                              "PlayMusic(2) is outside musicClips"},
+                      BadCall{"special track past the list",
+                              {},
+                              [](AudioService& a) { a.PlaySpecialMusic(2); },
+                              "PlaySpecialMusic(2) is outside musicSpecialClips"},
+                      BadCall{"effect past the list",
+                              {},
+                              [](AudioService& a) { a.PlaySfx(static_cast<SoundFXData>(9)); },
+                              "PlaySfx(9) is outside soundClips"},
+                      BadCall{"no effects", [](AudioService& a) { a.soundClips.clear(); },
+                              [](AudioService& a) { a.PlaySfx(SoundFXData::CheckPoint); },
+                              "soundClips is empty"}));
 
 TEST_F(Audio, NoMusicListIsReportedAtStartAndByNextMusic) {
     vl::LogCapture log;

@@ -18,7 +18,8 @@ protected:
     std::vector<float> updates;
     int frame = 0;
     vl::Connection tickConnection = TickManager::OnTick.Subscribe([this] { tickFrames.push_back(frame); });
-    vl::Connection updateConnection = TickManager::OnTickUpdate.Subscribe([this](float dt) { updates.push_back(dt); });
+    vl::Connection updateConnection =
+        TickManager::OnTickUpdate.Subscribe([this](float dt) { updates.push_back(dt); });
 
     TickManager* MakeManager(float interval) {
         auto* m = vl::GameObject::Create("TickManager")->AddComponent<TickManager>();
@@ -52,12 +53,11 @@ TEST_P(TickCadence, IntervalTickComesOnTheFirstFrameAtOrPastTheIntervalAndDropsT
     for (float dt : updates) EXPECT_FLOAT_EQ(dt, c.dt) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, TickCadence,
-    ::testing::Values(Cadence{"1 s at 0.3 s frames", 1.f, 0.3f, 12, {4, 8, 12}},
-                      Cadence{"exact multiple", 0.5f, 0.25f, 6, {2, 4, 6}},
-                      Cadence{"interval shorter than a frame", 0.2f, 0.3f, 3, {1, 2, 3}},
-                      Cadence{"not yet due", 1.f, 1.f / 60.f, 59, {}}));
+INSTANTIATE_TEST_SUITE_P(Frames, TickCadence,
+                         ::testing::Values(Cadence{"1 s at 0.3 s frames", 1.f, 0.3f, 12, {4, 8, 12}},
+                                           Cadence{"exact multiple", 0.5f, 0.25f, 6, {2, 4, 6}},
+                                           Cadence{"interval shorter than a frame", 0.2f, 0.3f, 3, {1, 2, 3}},
+                                           Cadence{"not yet due", 1.f, 1.f / 60.f, 59, {}}));
 
 TEST_F(Ticks, ASecondManagerRemovesItsObjectAndTheFirstKeepsTicking) {
     TickManager* first = MakeManager(0.25f);

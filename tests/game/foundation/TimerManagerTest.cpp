@@ -126,7 +126,7 @@ TEST_F(RunTimer, SaveTimeAlwaysWritesTheRunAndEachMilestoneOnlyOnce) {
     EXPECT_FLOAT_EQ(prefs->GetTime(kMap, 20), 10.f);
     EXPECT_FLOAT_EQ(prefs->GetTime("Level 2", 20), 0.f) << "keys are per scene";
 
-    prefs->ClearTime(kMap);   // a new game
+    prefs->ClearTime(kMap);  // a new game
     timer->SaveTime(70);
     EXPECT_FLOAT_EQ(prefs->GetTime(kMap, 70), 11.f);
 }
@@ -149,13 +149,14 @@ TEST_F(SkyCycle, RisesHoldsFallsAndHoldsWhileTheTimerRuns) {
         Run(1, 0.25f);
         seen.push_back(sky->timeOfDay());
     }
-    const std::vector<float> expected = {0.25f, 0.5f, 0.75f, 1.f,      // rise; at 1 the hold begins
-                                         1.f,   1.f,                   // hold of 0.5 s
-                                         0.75f, 0.5f, 0.25f, 0.f,      // fall; at 0 the hold begins
-                                         0.f,   0.f,                   // hold
+    const std::vector<float> expected = {0.25f, 0.5f, 0.75f, 1.f,  // rise; at 1 the hold begins
+                                         1.f,   1.f,               // hold of 0.5 s
+                                         0.75f, 0.5f, 0.25f, 0.f,  // fall; at 0 the hold begins
+                                         0.f,   0.f,               // hold
                                          0.25f, 0.5f};
     ASSERT_EQ(seen.size(), expected.size());
-    for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_NEAR(seen[i], expected[i], 1e-5f) << "frame " << i + 1;
+    for (std::size_t i = 0; i < seen.size(); ++i)
+        EXPECT_NEAR(seen[i], expected[i], 1e-5f) << "frame " << i + 1;
     EXPECT_TRUE(timer->isDay());
 
     timer->PauseTimer();

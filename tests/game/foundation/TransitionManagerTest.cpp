@@ -9,23 +9,23 @@
 #include <vector>
 
 #include "engine/async/Routine.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/audio/AudioSource.h"
-#include "engine/store/PlayerPrefs.h"
-#include "game/foundation/AudioService.h"
-#include "game/foundation/TickManager.h"
 #include "engine/data/DataBoot.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneManager.h"
+#include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/foundation/AudioService.h"
+#include "game/foundation/TickManager.h"
 #include "game/foundation/TransitionManager.h"
 #include "tests/game/foundation/FoundationTest.h"
 
@@ -46,7 +46,8 @@ protected:
     void SetUp() override {
         FoundationTest::SetUp();
         dir = std::filesystem::temp_directory_path() /
-              ("vl_transitions_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("vl_transitions_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "scenes");
         for (const char* name : {"Boot", "Lobby", "Level 1"})
@@ -82,7 +83,8 @@ protected:
             manager->progressSlider = slider;
             manager->loadingText = text;
         }
-        manager->loadingSprites = {{"Lobby", Picture("lobby")}, {"Level 1", Picture("level1")},
+        manager->loadingSprites = {{"Lobby", Picture("lobby")},
+                                   {"Level 1", Picture("level1")},
                                    {"Level 1", Picture("level1-second")}};
         root->SetActive(true);
         // The frame time the call's first fade step sees.
@@ -127,7 +129,8 @@ TEST_F(Transitions, FadesInLoadsHeldActivatesBehindThePictureWaitsTheMinimumAndF
     ASSERT_EQ(frames.size(), 32u) << "1 s + 2 s + 1 s at 1/8 s a frame";
     for (int f = 1; f <= 7; ++f) EXPECT_FLOAT_EQ(frames[f - 1].alpha, kDt * (f + 1)) << "frame " << f;
     for (int f = 8; f <= 23; ++f) EXPECT_FLOAT_EQ(frames[f - 1].alpha, 1.f) << "frame " << f;
-    for (int f = 24; f <= 31; ++f) EXPECT_FLOAT_EQ(frames[f - 1].alpha, 1.f - kDt * (f - 23)) << "frame " << f;
+    for (int f = 24; f <= 31; ++f)
+        EXPECT_FLOAT_EQ(frames[f - 1].alpha, 1.f - kDt * (f - 23)) << "frame " << f;
     EXPECT_FLOAT_EQ(frames[31].alpha, 0.f);
 
     for (int f = 1; f <= 11; ++f) EXPECT_EQ(frames[f - 1].scene, "Lobby") << "frame " << f;
@@ -152,7 +155,8 @@ TEST_F(Transitions, TheLabelCyclesThroughZeroToThreeDotsWhileThePictureHolds) {
     std::vector<std::string> seen;
     while (manager->IsTransitioning()) {
         Step();
-        if (ActiveScene() == "Level 1" && group->alpha() == 1.f && (seen.empty() || seen.back() != text->text()))
+        if (ActiveScene() == "Level 1" && group->alpha() == 1.f &&
+            (seen.empty() || seen.back() != text->text()))
             seen.push_back(text->text());
     }
     ASSERT_GE(seen.size(), 9u);
@@ -160,7 +164,8 @@ TEST_F(Transitions, TheLabelCyclesThroughZeroToThreeDotsWhileThePictureHolds) {
     const std::vector<std::string> cycle = {"Loading", "Loading.", "Loading..", "Loading..."};
     auto first = std::find(seen.begin(), seen.end(), "Loading");
     ASSERT_NE(first, seen.end());
-    for (std::size_t i = 0; first + i != seen.end(); ++i) EXPECT_EQ(*(first + i), cycle[i % 4]) << "change " << i;
+    for (std::size_t i = 0; first + i != seen.end(); ++i)
+        EXPECT_EQ(*(first + i), cycle[i % 4]) << "change " << i;
 
     const std::string last = text->text();
     Step(8);
@@ -223,7 +228,8 @@ TEST_F(Transitions, ARequestWhileOneRunsIsRefusedAndTheFirstFinishes) {
     vl::LogCapture log;
     manager->TransitionToScene(0);
     manager->TransitionToScene("Lobby");
-    EXPECT_TRUE(log.Contains(vl::LogLevel::Warning, "a transition is already running; the request for scene \"Boot\""));
+    EXPECT_TRUE(log.Contains(vl::LogLevel::Warning,
+                             "a transition is already running; the request for scene \"Boot\""));
     EXPECT_TRUE(log.Contains(vl::LogLevel::Warning, "the request for scene \"Lobby\" is refused"));
     int frames = 10;
     while (manager->IsTransitioning() && frames < 100) {
@@ -244,8 +250,9 @@ TEST_F(Transitions, AnIndexOutsideTheBuildListStartsNothing) {
     for (int index : {3, -1}) {
         vl::LogCapture log;
         manager->TransitionToScene(index);
-        EXPECT_TRUE(log.Contains(vl::LogLevel::Error, "scene index " + std::to_string(index) +
-                                                         " is outside the build list (0 to 2); no transition"));
+        EXPECT_TRUE(log.Contains(
+            vl::LogLevel::Error,
+            "scene index " + std::to_string(index) + " is outside the build list (0 to 2); no transition"));
         EXPECT_FALSE(manager->IsTransitioning());
         EXPECT_FLOAT_EQ(group->alpha(), 0.f);
     }
@@ -253,17 +260,20 @@ TEST_F(Transitions, AnIndexOutsideTheBuildListStartsNothing) {
     EXPECT_EQ(ActiveScene(), "Lobby");
 }
 
-TEST_F(Transitions, AnUnknownSceneNameFailsTheLoadAndTheOverlayStillClears) {
+TEST_F(Transitions, AFailedLoadGoesStraightToFullAndStillWaitsTheMinimumAndClears) {
     Start();
     vl::LogCapture log;
     manager->TransitionToScene("Level 9");
-    int frames = 0;
+    Step(8);
+    EXPECT_TRUE(log.Contains(vl::LogLevel::Error, "\"Level 9\" is not in the build list"));
+    EXPECT_EQ(text->text(), "Loading 100%") << "a load already past 0.9 skips the percentages";
+    EXPECT_FLOAT_EQ(slider->value(), 1.f);
+    int frames = 8;
     while (manager->IsTransitioning() && frames < 100) {
         Step();
         ++frames;
     }
-    EXPECT_LT(frames, 100);
-    EXPECT_TRUE(log.Contains(vl::LogLevel::Error, "Level 9"));
+    EXPECT_EQ(frames, 32) << "the whole minimum loading time, then the fade-out";
     EXPECT_EQ(ActiveScene(), "Lobby");
     EXPECT_FLOAT_EQ(group->alpha(), 0.f);
 }
