@@ -13,8 +13,8 @@ public:
         return tf;
     }
 
-    PoolType poolType = PoolType::None;   // editor-set: the pool this unit belongs to
+    PoolType poolType = PoolType::None;  // editor-set: the pool this unit belongs to
 
 protected:
-    vl::Transform* tf = nullptr;   // lives as long as the unit's object
+    vl::Transform* tf = nullptr;  // lives as long as the unit's object
 };

@@ -24,8 +24,8 @@
 template <class T>
 class MiniPool {
 public:
-    std::vector<vl::Ref<T>> listActives;   // every entry, handed out or not
-    std::int32_t index = 0;                // how many entries are handed out
+    std::vector<vl::Ref<T>> listActives;  // every entry, handed out or not
+    std::int32_t index = 0;               // how many entries are handed out
     vl::Ref<T> prefab;
     vl::Ref<vl::Transform> parent;
 

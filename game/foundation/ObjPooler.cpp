@@ -12,20 +12,22 @@ void ObjPooler::Awake() {
     ObjPooler* current = instance.get();
     if (vl::IsAlive(current) && current != this) {
         vl::Objects::Destroy(gameObject());
-        return;   // a second pooler builds nothing
+        return;  // a second pooler builds nothing
     }
     instance = this;
     for (std::size_t i = 0; i < pools.size(); ++i) {
         const Pool& pool = pools[i];
         PoolObj* prefab = PoolTemplates::Of<PoolObj>(pool.prefabPoolObj, "ObjPooler");
         if (!prefab) {
-            if (!pool.prefabPoolObj) vl::LogError("ObjPooler: pool " + std::to_string(i) + " has no template.", this);
+            if (!pool.prefabPoolObj)
+                vl::LogError("ObjPooler: pool " + std::to_string(i) + " has no template.", this);
             continue;
         }
         const std::string& tag = prefab->Tag();
         if (poolDictionary.count(tag) > 0) {
-            vl::LogError("ObjPooler: pool " + std::to_string(i) + " repeats the tag \"" + tag + "\"; it is left out.",
-                         this);
+            vl::LogError(
+                "ObjPooler: pool " + std::to_string(i) + " repeats the tag \"" + tag + "\"; it is left out.",
+                this);
             continue;
         }
         // The queue is stored only once it is filled: each copy deactivated here finds no queue for its
@@ -66,7 +68,7 @@ vl::GameObject* ObjPooler::SpawnFromPool(const std::string& tag, const vl::Vecto
     while (!obj && !queue.empty()) {
         vl::GameObject* next = queue.front().get();
         queue.pop_front();
-        if (vl::IsAlive(next)) obj = next;   // objects destroyed with their scene are dropped
+        if (vl::IsAlive(next)) obj = next;  // objects destroyed with their scene are dropped
     }
     if (!obj) {
         const PoolObj* prefab = nullptr;

@@ -19,23 +19,24 @@
 class ObjPooler : public vl::Component {
 public:
     struct Pool {
-        vl::TemplateRef prefabPoolObj;                   // its root carries the PoolObj naming the tag
-        std::vector<vl::Ref<PoolObj>> gameObjectsInScene;   // already placed, queued as they are
-        std::int32_t size = 0;                          // copies made when the pooler is created
+        vl::TemplateRef prefabPoolObj;                     // its root carries the PoolObj naming the tag
+        std::vector<vl::Ref<PoolObj>> gameObjectsInScene;  // already placed, queued as they are
+        std::int32_t size = 0;                             // copies made when the pooler is created
     };
 
     // The first pooler that woke up (empty once it is destroyed).
     inline static vl::Ref<ObjPooler> instance;
 
-    vl::Ref<vl::GameObject> Holder;   // editor-set: parent of the copies (top level without one)
-    std::vector<Pool> pools;          // editor-set; tags must be distinct
-    std::map<std::string, std::deque<vl::Ref<vl::GameObject>>> poolDictionary;   // available objects
+    vl::Ref<vl::GameObject> Holder;  // editor-set: parent of the copies (top level without one)
+    std::vector<Pool> pools;         // editor-set; tags must be distinct
+    std::map<std::string, std::deque<vl::Ref<vl::GameObject>>> poolDictionary;  // available objects
 
     void Awake() override;
 
     // The next object of the tag, activated and placed; a new copy when the queue is empty. Null, with a
     // warning, for an unknown tag or when no pool's template carries the tag.
-    vl::GameObject* SpawnFromPool(const std::string& tag, const vl::Vector3& position, const vl::Quaternion& rotation);
+    vl::GameObject* SpawnFromPool(const std::string& tag, const vl::Vector3& position,
+                                  const vl::Quaternion& rotation);
     // Puts the object back on its tag's queue (once); an unknown tag is a warning.
     void Recycle(vl::GameObject* obj, const std::string& tag);
 

@@ -15,7 +15,7 @@ namespace {
 struct State {
     vl::Ref<vl::Transform> root;
     std::map<ParticleType, vl::Ref<vl::ParticleSystem>> shortcuts;
-    std::map<std::uint64_t, std::unique_ptr<ParticlePool::Pool>> pools;   // by the template's instance id
+    std::map<std::uint64_t, std::unique_ptr<ParticlePool::Pool>> pools;  // by the template's instance id
 };
 
 State& S() {
@@ -72,7 +72,7 @@ void ParticlePool::Pool::Play(const vl::Vector3& position) {
     auto& slot = inactive[static_cast<std::size_t>(index)];
     vl::ParticleSystem* system = slot.get();
     if (!vl::IsAlive(system)) {
-        system = MakeCopy();   // a copy destroyed with its scene: replaced where it stood
+        system = MakeCopy();  // a copy destroyed with its scene: replaced where it stood
         if (!system) return;
         slot = system;
     } else if (system->isPlaying()) {
@@ -108,7 +108,8 @@ void ParticlePool::Play(vl::ParticleSystem* prefab, const vl::Vector3& position)
         return;
     }
     if (!GetPool(prefab)) {
-        vl::GameObject* holder = vl::GameObject::Create("VFX_" + prefab->gameObject()->name(), ParticleRoot());
+        vl::GameObject* holder =
+            vl::GameObject::Create("VFX_" + prefab->gameObject()->name(), ParticleRoot());
         Preload(prefab, kFirstPlayCopies, holder->transform());
     }
     GetPool(prefab)->Play(position);
@@ -118,8 +119,8 @@ void ParticlePool::Play(ParticleType particleType, const vl::Vector3& position) 
     auto& shortcuts = S().shortcuts;
     auto it = shortcuts.find(particleType);
     if (it == shortcuts.end() || !vl::IsAlive(it->second.get())) {
-        vl::LogError("[ParticlePool] No particle system for ParticleType " + MainGame::EnumName(particleType) +
-                     "; register one with Shortcut.");
+        vl::LogError("[ParticlePool] No particle system for ParticleType " +
+                     MainGame::EnumName(particleType) + "; register one with Shortcut.");
         return;
     }
     Play(it->second.get(), position);

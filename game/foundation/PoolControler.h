@@ -24,7 +24,7 @@ struct PoolAmount {
         : root(root_), prefab(std::move(prefab_)), amount(amount_), collect(collect_) {}
 
     vl::Ref<vl::Transform> root;
-    vl::TemplateRef prefab;   // a GameUnit template
+    vl::TemplateRef prefab;  // a GameUnit template
     std::int32_t amount = 0;
     bool collect = false;
 };
@@ -32,7 +32,7 @@ struct PoolAmount {
 struct ParticleAmount {
     vl::Ref<vl::Transform> root;
     ParticleType particleType = ParticleType::Hit_1;
-    vl::TemplateRef prefab;   // a particle system template
+    vl::TemplateRef prefab;  // a particle system template
     std::int32_t amount = 0;
 };
 
@@ -47,7 +47,7 @@ VL_STRUCT(ParticleAmount, fields.Add("root", &ParticleAmount::root)
 
 class PoolControler : public vl::Component {
 public:
-    std::shared_ptr<const PoolDatabaseSO> poolDatabase;   // editor-set: what to preload
+    std::shared_ptr<const PoolDatabaseSO> poolDatabase;  // editor-set: what to preload
     std::vector<PoolAmount> Pool;
     std::vector<ParticleAmount> Particle;
 

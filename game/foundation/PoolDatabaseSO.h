@@ -9,13 +9,14 @@
 struct PoolDatabaseSO {
     struct PoolElement {
         PoolType type = PoolType::None;
-        vl::TemplateRef prefab;             // its root carries the GameUnit
-        std::int32_t preloadAmount = 5;     // units made when the scene starts
+        vl::TemplateRef prefab;          // its root carries the GameUnit
+        std::int32_t preloadAmount = 5;  // units made when the scene starts
     };
 
     std::vector<PoolElement> poolElements;
 };
 
-VL_STRUCT(PoolDatabaseSO::PoolElement, fields.Add("type", &PoolDatabaseSO::PoolElement::type)
-                                           .Add("prefab", &PoolDatabaseSO::PoolElement::prefab)
-                                           .Add("preloadAmount", &PoolDatabaseSO::PoolElement::preloadAmount));
+VL_STRUCT(PoolDatabaseSO::PoolElement,
+          fields.Add("type", &PoolDatabaseSO::PoolElement::type)
+              .Add("prefab", &PoolDatabaseSO::PoolElement::prefab)
+              .Add("preloadAmount", &PoolDatabaseSO::PoolElement::preloadAmount));

@@ -14,5 +14,5 @@ public:
     // Hands the object back to the scene's pooler; nothing happens while no pooler is live.
     void RecycleObj(vl::GameObject* obj, const std::string& tag);
 
-    std::string m_tag;   // editor-set: the queue it belongs to
+    std::string m_tag;  // editor-set: the queue it belongs to
 };

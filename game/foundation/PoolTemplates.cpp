@@ -11,7 +11,7 @@ namespace {
 
 struct State {
     vl::Ref<vl::GameObject> holder;
-    std::map<std::string, vl::Ref<vl::GameObject>> byPath;   // by resource path
+    std::map<std::string, vl::Ref<vl::GameObject>> byPath;  // by resource path
 };
 
 State& S() {
@@ -44,7 +44,7 @@ vl::GameObject* PoolTemplates::Object(const vl::TemplateRef& tpl) {
     if (it != s.byPath.end() && vl::IsAlive(it->second.get())) return it->second.get();
     vl::GameObject* go = vl::Instantiate(tpl, Holder());
     if (!go) return nullptr;
-    go->set_name(tpl->name());   // copies of it are then "<name>(Clone)", as copies of the template are
+    go->set_name(tpl->name());  // copies of it are then "<name>(Clone)", as copies of the template are
     s.byPath[tpl->path()] = go;
     return go;
 }

@@ -14,9 +14,9 @@
 namespace {
 
 struct State {
-    std::map<PoolType, vl::Ref<GameUnit>> poolTypes;                 // registered templates
+    std::map<PoolType, vl::Ref<GameUnit>> poolTypes;  // registered templates
     std::map<PoolType, std::unique_ptr<SimplePool::Pool>> poolInstance;
-    std::unordered_set<std::uint64_t> memberInParent;                // units under a caller's parent
+    std::unordered_set<std::uint64_t> memberInParent;  // units under a caller's parent
     vl::Ref<vl::Transform> root;
 };
 
@@ -65,7 +65,7 @@ GameUnit* SimplePool::Pool::Spawn() {
     while (!unit && !m_inactive.empty()) {
         GameUnit* next = m_inactive.front().get();
         m_inactive.pop_front();
-        if (Live(next)) unit = next;   // units destroyed with their scene are dropped
+        if (Live(next)) unit = next;  // units destroyed with their scene are dropped
     }
     if (!unit) {
         GameUnit* prefab = m_prefab.get();
@@ -198,8 +198,8 @@ GameUnit* SimplePool::Spawn(GameUnit* prefab, const vl::Vector3& position, const
     return unit;
 }
 
-GameUnit* SimplePool::SpawnUnder(GameUnit* prefab, const vl::Vector3& localPoint, const vl::Quaternion& localRot,
-                                 vl::Transform* parent) {
+GameUnit* SimplePool::SpawnUnder(GameUnit* prefab, const vl::Vector3& localPoint,
+                                 const vl::Quaternion& localRot, vl::Transform* parent) {
     GameUnit* unit = Spawn(prefab);
     if (!unit) return nullptr;
     vl::Transform* tf = unit->TF();
@@ -211,8 +211,8 @@ GameUnit* SimplePool::SpawnUnder(GameUnit* prefab, const vl::Vector3& localPoint
 }
 
 void SimplePool::ReportNotA(GameUnit* unit, const std::string& type) {
-    vl::LogError("[SimplePool] " + unit->gameObject()->name() + " of PoolType " + MainGame::EnumName(unit->poolType) +
-                 " is not a " + type + "; it goes back to its pool.");
+    vl::LogError("[SimplePool] " + unit->gameObject()->name() + " of PoolType " +
+                 MainGame::EnumName(unit->poolType) + " is not a " + type + "; it goes back to its pool.");
     Despawn(unit);
 }
 

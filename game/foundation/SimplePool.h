@@ -24,7 +24,7 @@ class SimplePool {
 public:
     SimplePool() = delete;
 
-    static constexpr int DEFAULT_POOL_SIZE = 3;   // declared for the editor's lists; no operation reads it
+    static constexpr int DEFAULT_POOL_SIZE = 3;  // declared for the editor's lists; no operation reads it
 
     // The units of one pool type. A collecting pool also tracks the units it handed out.
     class Pool {
@@ -34,7 +34,7 @@ public:
         bool IsCollect() const { return m_collect; }
         // The handed-out units, destroyed ones left out (empty for a pool that does not collect).
         std::vector<GameUnit*> Active() const;
-        int Count() const;   // queued plus active; meaningful for a collecting pool
+        int Count() const;  // queued plus active; meaningful for a collecting pool
         vl::Transform* Root() const { return m_sRoot.get(); }
         GameUnit* Prefab() const { return m_prefab.get(); }
         int QueuedCount() const { return static_cast<int>(m_inactive.size()); }
@@ -58,8 +58,8 @@ public:
 
         vl::Ref<vl::Transform> m_sRoot;
         bool m_collect = false;
-        std::deque<vl::Ref<GameUnit>> m_inactive;   // first in, first out
-        std::vector<vl::Ref<GameUnit>> m_active;    // a collecting pool's handed-out units
+        std::deque<vl::Ref<GameUnit>> m_inactive;  // first in, first out
+        std::vector<vl::Ref<GameUnit>> m_active;   // a collecting pool's handed-out units
         vl::Ref<GameUnit> m_prefab;
     };
 
@@ -74,13 +74,13 @@ public:
     static void InitPool(GameUnit* prefab, int qty, vl::Transform* parent, bool collect);
 
     static bool IsHasPool(const GameUnit* obj);
-    static Pool* GetPool(const GameUnit* obj);   // null when its type has no pool
+    static Pool* GetPool(const GameUnit* obj);  // null when its type has no pool
     static Pool* GetPool(PoolType type);
 
     // The registered template of the type; null with an error log when none is registered.
     static GameUnit* GetPrefabByType(PoolType poolType);
-    static void RegisterPrefab(PoolType type, GameUnit* prefab);   // kept only when the type has none
-    static bool HasPrefab(PoolType type);                          // registered and not destroyed
+    static void RegisterPrefab(PoolType type, GameUnit* prefab);  // kept only when the type has none
+    static bool HasPrefab(PoolType type);                         // registered and not destroyed
 
     // A unit of the template's pool type. The first spawn of a type without a pool makes one: a
     // sub-root named after the template under Root(), a collecting pool and one preloaded unit.
@@ -122,7 +122,7 @@ public:
     }
     template <class T>
     static T* Spawn(GameUnit* prefab, vl::Transform* parent) {
-        if (!vl::IsAlive(prefab)) return As<T>(Spawn(prefab));   // reports the empty template
+        if (!vl::IsAlive(prefab)) return As<T>(Spawn(prefab));  // reports the empty template
         return Spawn<T>(prefab, prefab->TF()->localPosition(), prefab->TF()->localRotation(), parent);
     }
     template <class T>
@@ -154,8 +154,8 @@ public:
     static void Clear();
 
 private:
-    static GameUnit* SpawnUnder(GameUnit* prefab, const vl::Vector3& localPoint, const vl::Quaternion& localRot,
-                                vl::Transform* parent);
+    static GameUnit* SpawnUnder(GameUnit* prefab, const vl::Vector3& localPoint,
+                                const vl::Quaternion& localRot, vl::Transform* parent);
     static void ReportNotA(GameUnit* unit, const std::string& type);
 
     template <class T>

@@ -6,12 +6,20 @@
 #include "engine/data/ComponentRegistry.h"
 
 enum class TrailType : std::int32_t {
-    Trail_None = 0, get_trail1 = 107, get_trail2 = 108, get_trail3 = 109, get_trail4 = 110, get_trail5 = 111,
-    get_trail6 = 112, get_trail7 = 113, get_trail8 = 114, get_trail9 = 115, get_trail10 = 116,
+    Trail_None = 0,
+    get_trail1 = 107,
+    get_trail2 = 108,
+    get_trail3 = 109,
+    get_trail4 = 110,
+    get_trail5 = 111,
+    get_trail6 = 112,
+    get_trail7 = 113,
+    get_trail8 = 114,
+    get_trail9 = 115,
+    get_trail10 = 116,
 };
 
-VL_ENUM(TrailType,
-        {"Trail_None", TrailType::Trail_None}, {"get_trail1", TrailType::get_trail1},
+VL_ENUM(TrailType, {"Trail_None", TrailType::Trail_None}, {"get_trail1", TrailType::get_trail1},
         {"get_trail2", TrailType::get_trail2}, {"get_trail3", TrailType::get_trail3},
         {"get_trail4", TrailType::get_trail4}, {"get_trail5", TrailType::get_trail5},
         {"get_trail6", TrailType::get_trail6}, {"get_trail7", TrailType::get_trail7},

@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         FoundationTest::SetUp();
         shelf = GameObject::Create("Templates");
-        shelf->SetActive(false);   // templates wait like assets: never awake, never in play
+        shelf->SetActive(false);  // templates wait like assets: never awake, never in play
     }
 
     // A template of `type` named `name`; its component is a T.
@@ -73,10 +73,10 @@ TEST_F(SimplePoolTest, PreloadQueuesUnitsInCreationOrderAndGrowsWhenEmpty) {
 
 TEST_F(SimplePoolTest, DespawningTwiceQueuesOnce) {
     GameUnit* tpl = Template("Coin", PoolType::FlyCoin);
-    GameUnit* a = SimplePool::Spawn(tpl);   // the pool made on demand holds one queued unit, taken here
+    GameUnit* a = SimplePool::Spawn(tpl);  // the pool made on demand holds one queued unit, taken here
     SimplePool::Despawn(a);
     SimplePool::Despawn(a);
-    SimplePool::GetPool(tpl)->Despawn(a);   // even straight through the pool
+    SimplePool::GetPool(tpl)->Despawn(a);  // even straight through the pool
     EXPECT_EQ(SimplePool::GetPool(tpl)->QueuedCount(), 1);
     EXPECT_EQ(SimplePool::Spawn(tpl), a);
     EXPECT_NE(SimplePool::Spawn(tpl), a) << "the unit must not be handed out twice";
@@ -158,7 +158,7 @@ TEST_F(SimplePoolTest, TwoTemplatesOfOneTypeShareTheFirstTemplatesPool) {
 
     GameUnit* a = SimplePool::Spawn(second);
     GameUnit* b = SimplePool::Spawn(second);
-    GameUnit* c = SimplePool::Spawn(second);   // the queue is empty now: a copy of the first template
+    GameUnit* c = SimplePool::Spawn(second);  // the queue is empty now: a copy of the first template
     EXPECT_EQ(a->gameObject()->name(), "Hammer A(Clone)");
     EXPECT_EQ(b->gameObject()->name(), "Hammer A(Clone)");
     EXPECT_EQ(c->gameObject()->name(), "Hammer A(Clone)");
@@ -166,9 +166,11 @@ TEST_F(SimplePoolTest, TwoTemplatesOfOneTypeShareTheFirstTemplatesPool) {
 
 TEST_F(SimplePoolTest, TypedSpawnOfAnUnregisteredTypeLogsAndSpawnsNothing) {
     LogCapture log;
-    EXPECT_EQ(SimplePool::Spawn<GameUnit>(PoolType::FlySpin, GameObject::Create("Hud")->transform()), nullptr);
-    EXPECT_TRUE(log.Contains(LogLevel::Error,
-                             "[SimplePool] Prefab for PoolType FlySpin not found. Please preload it via PoolControler."));
+    EXPECT_EQ(SimplePool::Spawn<GameUnit>(PoolType::FlySpin, GameObject::Create("Hud")->transform()),
+              nullptr);
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Error,
+        "[SimplePool] Prefab for PoolType FlySpin not found. Please preload it via PoolControler."));
     EXPECT_EQ(SimplePool::GetPool(PoolType::FlySpin), nullptr);
 }
 
@@ -186,8 +188,9 @@ TEST_F(SimplePoolTest, TypedSpawnOfTheWrongTypeReturnsTheUnitToItsPool) {
     coin = SimplePool::Spawn<PoolTestCoin>(coinTpl);
     ASSERT_NE(coin, nullptr);
     EXPECT_NE(coin, coinTpl);
-    EXPECT_EQ(SimplePool::Spawn<PoolTestCoin>(PoolType::FlySpin, {1, 0, 0}, Quaternion::identity)->TF()->position(),
-              Vector3(1, 0, 0));
+    EXPECT_EQ(
+        SimplePool::Spawn<PoolTestCoin>(PoolType::FlySpin, {1, 0, 0}, Quaternion::identity)->TF()->position(),
+        Vector3(1, 0, 0));
 }
 
 TEST_F(SimplePoolTest, MissingTemplatesAreReportedAndChangeNothing) {
@@ -207,7 +210,7 @@ TEST_F(SimplePoolTest, MissingTemplatesAreReportedAndChangeNothing) {
     EXPECT_EQ(SimplePool::Spawn(nullptr), nullptr);
     EXPECT_EQ(SimplePool::Spawn<GameUnit>(static_cast<GameUnit*>(nullptr), parent), nullptr);
     EXPECT_EQ(log.Count("[SimplePool] Spawn: the template is empty."), 2);
-    SimplePool::Despawn(nullptr);   // nothing to do, nothing breaks
+    SimplePool::Despawn(nullptr);  // nothing to do, nothing breaks
 }
 
 TEST_F(SimplePoolTest, CollectDespawnsEveryHandedOutUnitEvenOnesDeactivatedElsewhere) {
@@ -217,7 +220,7 @@ TEST_F(SimplePoolTest, CollectDespawnsEveryHandedOutUnitEvenOnesDeactivatedElsew
     GameUnit* a = SimplePool::Spawn(tpl);
     GameUnit* b = SimplePool::Spawn<GameUnit>(tpl, GameObject::Create("Stand")->transform());
     GameUnit* c = SimplePool::Spawn(tpl);
-    c->gameObject()->SetActive(false);   // switched off by someone else, never despawned
+    c->gameObject()->SetActive(false);  // switched off by someone else, never despawned
     GameUnit* d = SimplePool::Spawn(tpl);
     Objects::DestroyImmediate(d->gameObject());
     EXPECT_EQ(SimplePool::GetAllUnitIsActive(tpl).size(), 3u) << "the destroyed unit is left out";
@@ -255,7 +258,7 @@ TEST_F(SimplePoolTest, ReleaseDestroysQueuedUnitsAndKeepsHandedOutOnes) {
 TEST_F(SimplePoolTest, UnitsDestroyedWithTheirSceneAreReplacedAndAUnitWithoutPoolIsDestroyed) {
     GameUnit* tpl = Template("Coin", PoolType::FlyCoin);
     Objects::DontDestroyOnLoad(shelf);
-    SimplePool::Preload(tpl, 2, nullptr, false);   // at the scene's top level
+    SimplePool::Preload(tpl, 2, nullptr, false);  // at the scene's top level
     SwitchScene("Map 2");
     GameUnit* unit = SimplePool::Spawn(tpl);
     ASSERT_NE(unit, nullptr);
@@ -326,7 +329,8 @@ TEST_F(PoolControlerTest, PreloadsEveryDatabaseElementAtTheScenesTopLevel) {
     EXPECT_EQ(SimplePool::GetPool(PoolType::get_pet2), nullptr) << "an element without a template";
 
     int topLevelCoins = 0;
-    for (GameObject* go : Engine::ActiveScene().GetRootGameObjects()) topLevelCoins += go->name() == "Coin(Clone)";
+    for (GameObject* go : Engine::ActiveScene().GetRootGameObjects())
+        topLevelCoins += go->name() == "Coin(Clone)";
     EXPECT_EQ(topLevelCoins, 2);
 
     GameUnit* coin = SimplePool::Spawn<GameUnit>(PoolType::FlyCoin, controller->transform());
@@ -344,9 +348,10 @@ TEST_F(PoolControlerTest, PreloadsEveryDatabaseElementAtTheScenesTopLevel) {
 
 TEST_F(PoolControlerTest, TheNextScenesControllerFindsTheTemplatesRegisteredAndRefillsItsPools) {
     MakeController();
-    SwitchScene("Map 2");   // the preloaded units go with the scene
+    SwitchScene("Map 2");  // the preloaded units go with the scene
     MakeController();
-    EXPECT_EQ(SimplePool::GetPool(PoolType::FlyCoin)->QueuedCount(), 2) << "the two destroyed units were dropped";
+    EXPECT_EQ(SimplePool::GetPool(PoolType::FlyCoin)->QueuedCount(), 2)
+        << "the two destroyed units were dropped";
     GameUnit* coin = SimplePool::Spawn(SimplePool::GetPrefabByType(PoolType::FlyCoin));
     ASSERT_NE(coin, nullptr);
     EXPECT_TRUE(coin->gameObject()->activeInHierarchy());
