@@ -259,6 +259,26 @@ std::shared_ptr<const T> Guarded(std::string_view source, std::string* error, F&
 
 std::shared_ptr<const AnimatorController> ParseControllerJson(const json& j, const std::string& source);
 
+// Reads and parses a resource's file once; later loads of the same file share the parsed asset. A file
+// that cannot be read or parsed is not cached, so a mended file loads on the next try.
+template <class T, class Parse>
+std::shared_ptr<const T> CachedLoad(std::unordered_map<std::string, std::shared_ptr<const T>>& cache,
+                                    std::string_view resourcePath, const char* what, std::string* error,
+                                    Parse parse) {
+    const std::string file = AnimationAssets::FileFor(resourcePath);
+    if (auto it = cache.find(file); it != cache.end()) return it->second;
+    std::string text;
+    if (!ReadFile(file, text)) {
+        const std::string m = file + ": cannot read the " + what + " \"" + std::string(resourcePath) + "\"";
+        LogError(m);
+        if (error) *error = m;
+        return nullptr;
+    }
+    auto asset = parse(text, file, error);
+    if (asset) cache[file] = asset;
+    return asset;
+}
+
 }  // namespace
 
 void AnimationAssets::SetRoot(std::string folder) {
@@ -289,19 +309,7 @@ std::shared_ptr<const AnimationClip> AnimationAssets::ParseClip(std::string_view
 }
 
 std::shared_ptr<const AnimationClip> AnimationAssets::LoadClip(std::string_view resourcePath, std::string* error) {
-    const std::string key(resourcePath);
-    const std::string file = FileFor(resourcePath);
-    if (auto it = C().clips.find(file); it != C().clips.end()) return it->second;
-    std::string text;
-    if (!ReadFile(file, text)) {
-        const std::string m = file + ": cannot read the clip \"" + key + "\"";
-        LogError(m);
-        if (error) *error = m;
-        return nullptr;
-    }
-    auto clip = ParseClip(text, file, error);
-    if (clip) C().clips[file] = clip;
-    return clip;
+    return CachedLoad(C().clips, resourcePath, "clip", error, &AnimationAssets::ParseClip);
 }
 
 std::shared_ptr<const AnimatorController> AnimationAssets::ParseController(std::string_view text, std::string_view source,
@@ -312,19 +320,8 @@ std::shared_ptr<const AnimatorController> AnimationAssets::ParseController(std::
 
 std::shared_ptr<const AnimatorController> AnimationAssets::LoadController(std::string_view resourcePath,
                                                                           std::string* error) {
-    const std::string key(resourcePath);
-    const std::string file = FileFor(resourcePath);
-    if (auto it = C().controllers.find(file); it != C().controllers.end()) return it->second;
-    std::string text;
-    if (!ReadFile(file, text)) {
-        const std::string m = file + ": cannot read the animator controller \"" + key + "\"";
-        LogError(m);
-        if (error) *error = m;
-        return nullptr;
-    }
-    auto c = ParseController(text, file, error);
-    if (c) C().controllers[file] = c;
-    return c;
+    return CachedLoad(C().controllers, resourcePath, "animator controller", error,
+                      &AnimationAssets::ParseController);
 }
 
 std::shared_ptr<const Avatar> AnimationAssets::ParseAvatar(std::string_view text, std::string_view source,
@@ -359,19 +356,7 @@ std::shared_ptr<const Avatar> AnimationAssets::ParseAvatar(std::string_view text
 }
 
 std::shared_ptr<const Avatar> AnimationAssets::LoadAvatar(std::string_view resourcePath, std::string* error) {
-    const std::string key(resourcePath);
-    const std::string file = FileFor(resourcePath);
-    if (auto it = C().avatars.find(file); it != C().avatars.end()) return it->second;
-    std::string text;
-    if (!ReadFile(file, text)) {
-        const std::string m = file + ": cannot read the avatar \"" + key + "\"";
-        LogError(m);
-        if (error) *error = m;
-        return nullptr;
-    }
-    auto a = ParseAvatar(text, file, error);
-    if (a) C().avatars[file] = a;
-    return a;
+    return CachedLoad(C().avatars, resourcePath, "avatar", error, &AnimationAssets::ParseAvatar);
 }
 
 namespace {

@@ -132,6 +132,14 @@ Registry& Animators() {
     return r;
 }
 
+// A parameter named by string or by hash; the name only words the warnings.
+struct ParamKey {
+    int hash;
+    std::string_view name;
+    ParamKey(std::string_view n) : hash(StringToHash(n)), name(n) {}
+    ParamKey(int id) : hash(id) {}
+};
+
 }  // namespace
 
 // ------------------------------------------------------------------------------------------ Impl
@@ -347,22 +355,26 @@ struct Animator::Impl {
         return false;
     }
 
-    int ParamIndex(int hash, std::string_view name, AnimatorControllerParameterType want, bool triggerOk = false) {
+    // The parameter a call names, or null after a warning: no controller, no such parameter, or another
+    // type (a trigger reads as a bool when triggerOk).
+    ParamRt* FindParam(ParamKey key, AnimatorControllerParameterType want, bool triggerOk = false) {
+        const int hash = key.hash;
+        const std::string_view name = key.name;
         if (!controller) {
             Warn(hash, "parameter " + NameOr(name, hash) + ": no controller");
-            return -1;
+            return nullptr;
         }
         const int i = controller->FindParameter(hash);
         if (i < 0) {
             Warn(hash, "parameter " + NameOr(name, hash) + " does not exist");
-            return -1;
+            return nullptr;
         }
         const auto type = controller->parameter(i).type;
         if (type != want && !(triggerOk && type == AnimatorControllerParameterType::Trigger)) {
             Warn(hash, "parameter " + NameOr(name, hash) + " is not of the type asked for");
-            return -1;
+            return nullptr;
         }
-        return i;
+        return &params[static_cast<std::size_t>(i)];
     }
 
     // ---------------------------------------------------------------- blend weights and lengths
@@ -1083,85 +1095,81 @@ void Animator::Update(float deltaTime) {
 }
 
 // ---------------------------------------------------------------- parameters
+namespace {
+constexpr auto kFloat = AnimatorControllerParameterType::Float;
+constexpr auto kInt = AnimatorControllerParameterType::Int;
+constexpr auto kBool = AnimatorControllerParameterType::Bool;
+constexpr auto kTrigger = AnimatorControllerParameterType::Trigger;
+}  // namespace
+
+// A plain set drops the damping state, so the next damped set starts from rest.
 void Animator::SetFloat(std::string_view name, float value) {
-    const int i = impl_->ParamIndex(StringToHash(name), name, AnimatorControllerParameterType::Float);
-    if (i < 0) return;
-    impl_->params[static_cast<std::size_t>(i)].f = value;
-    impl_->params[static_cast<std::size_t>(i)].velocity = 0;
+    if (auto* p = impl_->FindParam(name, kFloat)) {
+        p->f = value;
+        p->velocity = 0;
+    }
 }
 void Animator::SetFloat(int id, float value) {
-    const int i = impl_->ParamIndex(id, {}, AnimatorControllerParameterType::Float);
-    if (i < 0) return;
-    impl_->params[static_cast<std::size_t>(i)].f = value;
-    impl_->params[static_cast<std::size_t>(i)].velocity = 0;
+    if (auto* p = impl_->FindParam(id, kFloat)) {
+        p->f = value;
+        p->velocity = 0;
+    }
 }
 void Animator::SetFloat(std::string_view name, float value, float dampTime, float deltaTime) {
-    const int i = impl_->ParamIndex(StringToHash(name), name, AnimatorControllerParameterType::Float);
-    if (i < 0) return;
-    auto& p = impl_->params[static_cast<std::size_t>(i)];
-    p.f = Mathf::SmoothDamp(p.f, value, p.velocity, dampTime, Mathf::Infinity, deltaTime);
+    if (auto* p = impl_->FindParam(name, kFloat))
+        p->f = Mathf::SmoothDamp(p->f, value, p->velocity, dampTime, Mathf::Infinity, deltaTime);
 }
 void Animator::SetFloat(int id, float value, float dampTime, float deltaTime) {
-    const int i = impl_->ParamIndex(id, {}, AnimatorControllerParameterType::Float);
-    if (i < 0) return;
-    auto& p = impl_->params[static_cast<std::size_t>(i)];
-    p.f = Mathf::SmoothDamp(p.f, value, p.velocity, dampTime, Mathf::Infinity, deltaTime);
+    if (auto* p = impl_->FindParam(id, kFloat))
+        p->f = Mathf::SmoothDamp(p->f, value, p->velocity, dampTime, Mathf::Infinity, deltaTime);
 }
 float Animator::GetFloat(std::string_view name) const {
-    const int i = impl_->ParamIndex(StringToHash(name), name, AnimatorControllerParameterType::Float);
-    return i < 0 ? 0.f : impl_->params[static_cast<std::size_t>(i)].f;
+    const auto* p = impl_->FindParam(name, kFloat);
+    return p ? p->f : 0.f;
 }
 float Animator::GetFloat(int id) const {
-    const int i = impl_->ParamIndex(id, {}, AnimatorControllerParameterType::Float);
-    return i < 0 ? 0.f : impl_->params[static_cast<std::size_t>(i)].f;
+    const auto* p = impl_->FindParam(id, kFloat);
+    return p ? p->f : 0.f;
 }
 void Animator::SetInteger(std::string_view name, int value) {
-    const int i = impl_->ParamIndex(StringToHash(name), name, AnimatorControllerParameterType::Int);
-    if (i >= 0) impl_->params[static_cast<std::size_t>(i)].i = value;
+    if (auto* p = impl_->FindParam(name, kInt)) p->i = value;
 }
 void Animator::SetInteger(int id, int value) {
-    const int i = impl_->ParamIndex(id, {}, AnimatorControllerParameterType::Int);
-    if (i >= 0) impl_->params[static_cast<std::size_t>(i)].i = value;
+    if (auto* p = impl_->FindParam(id, kInt)) p->i = value;
 }
 int Animator::GetInteger(std::string_view name) const {
-    const int i = impl_->ParamIndex(StringToHash(name), name, AnimatorControllerParameterType::Int);
-    return i < 0 ? 0 : impl_->params[static_cast<std::size_t>(i)].i;
+    const auto* p = impl_->FindParam(name, kInt);
+    return p ? p->i : 0;
 }
 int Animator::GetInteger(int id) const {
-    const int i = impl_->ParamIndex(id, {}, AnimatorControllerParameterType::Int);
-    return i < 0 ? 0 : impl_->params[static_cast<std::size_t>(i)].i;
+    const auto* p = impl_->FindParam(id, kInt);
+    return p ? p->i : 0;
 }
 void Animator::SetBool(std::string_view name, bool value) {
-    const int i = impl_->ParamIndex(StringToHash(name), name, AnimatorControllerParameterType::Bool);
-    if (i >= 0) impl_->params[static_cast<std::size_t>(i)].b = value;
+    if (auto* p = impl_->FindParam(name, kBool)) p->b = value;
 }
 void Animator::SetBool(int id, bool value) {
-    const int i = impl_->ParamIndex(id, {}, AnimatorControllerParameterType::Bool);
-    if (i >= 0) impl_->params[static_cast<std::size_t>(i)].b = value;
+    if (auto* p = impl_->FindParam(id, kBool)) p->b = value;
 }
 bool Animator::GetBool(std::string_view name) const {
-    const int i = impl_->ParamIndex(StringToHash(name), name, AnimatorControllerParameterType::Bool, true);
-    return i >= 0 && impl_->params[static_cast<std::size_t>(i)].b;
+    const auto* p = impl_->FindParam(name, kBool, true);
+    return p && p->b;
 }
 bool Animator::GetBool(int id) const {
-    const int i = impl_->ParamIndex(id, {}, AnimatorControllerParameterType::Bool, true);
-    return i >= 0 && impl_->params[static_cast<std::size_t>(i)].b;
+    const auto* p = impl_->FindParam(id, kBool, true);
+    return p && p->b;
 }
 void Animator::SetTrigger(std::string_view name) {
-    const int i = impl_->ParamIndex(StringToHash(name), name, AnimatorControllerParameterType::Trigger);
-    if (i >= 0) impl_->params[static_cast<std::size_t>(i)].b = true;
+    if (auto* p = impl_->FindParam(name, kTrigger)) p->b = true;
 }
 void Animator::SetTrigger(int id) {
-    const int i = impl_->ParamIndex(id, {}, AnimatorControllerParameterType::Trigger);
-    if (i >= 0) impl_->params[static_cast<std::size_t>(i)].b = true;
+    if (auto* p = impl_->FindParam(id, kTrigger)) p->b = true;
 }
 void Animator::ResetTrigger(std::string_view name) {
-    const int i = impl_->ParamIndex(StringToHash(name), name, AnimatorControllerParameterType::Trigger);
-    if (i >= 0) impl_->params[static_cast<std::size_t>(i)].b = false;
+    if (auto* p = impl_->FindParam(name, kTrigger)) p->b = false;
 }
 void Animator::ResetTrigger(int id) {
-    const int i = impl_->ParamIndex(id, {}, AnimatorControllerParameterType::Trigger);
-    if (i >= 0) impl_->params[static_cast<std::size_t>(i)].b = false;
+    if (auto* p = impl_->FindParam(id, kTrigger)) p->b = false;
 }
 bool Animator::IsParameterControlledByCurve(std::string_view name) const {
     if (!impl_->controller) return false;

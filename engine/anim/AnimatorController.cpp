@@ -295,37 +295,25 @@ bool ParameterTypeFromName(std::string_view name, AnimatorControllerParameterTyp
 }
 
 AnimatorControllerBuilder& AnimatorControllerBuilder::Float(std::string n, float def) {
-    Parameter p;
-    p.name = std::move(n);
-    p.type = AnimatorControllerParameterType::Float;
-    p.defaultFloat = def;
-    parameters.push_back(std::move(p));
+    parameters.push_back(
+        {.name = std::move(n), .type = AnimatorControllerParameterType::Float, .defaultFloat = def});
     return *this;
 }
 
 AnimatorControllerBuilder& AnimatorControllerBuilder::Int(std::string n, int def) {
-    Parameter p;
-    p.name = std::move(n);
-    p.type = AnimatorControllerParameterType::Int;
-    p.defaultInt = def;
-    parameters.push_back(std::move(p));
+    parameters.push_back(
+        {.name = std::move(n), .type = AnimatorControllerParameterType::Int, .defaultInt = def});
     return *this;
 }
 
 AnimatorControllerBuilder& AnimatorControllerBuilder::Bool(std::string n, bool def) {
-    Parameter p;
-    p.name = std::move(n);
-    p.type = AnimatorControllerParameterType::Bool;
-    p.defaultBool = def;
-    parameters.push_back(std::move(p));
+    parameters.push_back(
+        {.name = std::move(n), .type = AnimatorControllerParameterType::Bool, .defaultBool = def});
     return *this;
 }
 
 AnimatorControllerBuilder& AnimatorControllerBuilder::Trigger(std::string n) {
-    Parameter p;
-    p.name = std::move(n);
-    p.type = AnimatorControllerParameterType::Trigger;
-    parameters.push_back(std::move(p));
+    parameters.push_back({.name = std::move(n), .type = AnimatorControllerParameterType::Trigger});
     return *this;
 }
 
