@@ -227,44 +227,37 @@ CharacterController::~CharacterController() = default;
 
 float CharacterController::contactGap() const { return std::clamp(skinWidth_ * 0.25f, 0.002f, 0.02f); }
 
-namespace {
-void Refuse(const CharacterController* c, const std::string& what) {
-    LogError("CharacterController on " + ObjectName(c->gameObject()) + ": " + what + "; the value was not set",
-             c->gameObject());
-}
-}  // namespace
-
 void CharacterController::set_center(const Vector3& c) {
-    if (!IsFinite(c)) return Refuse(this, "center " + Describe(c) + " is not finite");
+    if (!IsFinite(c)) return RefuseSetting(this, "center " + Describe(c) + " is not finite");
     center_ = c;
     ShapeChanged();
 }
 void CharacterController::set_radius(float r) {
-    if (!std::isfinite(r) || r <= 0.f) return Refuse(this, "radius " + std::to_string(r) + " must be positive");
+    if (!Positive(r)) return RefuseSetting(this, "radius " + std::to_string(r) + " must be positive");
     radius_ = r;
     ShapeChanged();
 }
 void CharacterController::set_height(float h) {
-    if (!std::isfinite(h) || h <= 0.f) return Refuse(this, "height " + std::to_string(h) + " must be positive");
+    if (!Positive(h)) return RefuseSetting(this, "height " + std::to_string(h) + " must be positive");
     height_ = h;
     ShapeChanged();
 }
 void CharacterController::set_skinWidth(float s) {
-    if (!std::isfinite(s) || s <= 0.f) return Refuse(this, "skinWidth " + std::to_string(s) + " must be positive");
+    if (!Positive(s)) return RefuseSetting(this, "skinWidth " + std::to_string(s) + " must be positive");
     skinWidth_ = s;
 }
 void CharacterController::set_stepOffset(float s) {
-    if (!std::isfinite(s) || s < 0.f) return Refuse(this, "stepOffset " + std::to_string(s) + " must not be negative");
+    if (!std::isfinite(s) || s < 0.f) return RefuseSetting(this, "stepOffset " + std::to_string(s) + " must not be negative");
     stepOffset_ = s;
 }
 void CharacterController::set_slopeLimit(float d) {
     if (!std::isfinite(d) || d < 0.f || d > 180.f) {
-        return Refuse(this, "slopeLimit " + std::to_string(d) + " must be within 0..180 degrees");
+        return RefuseSetting(this, "slopeLimit " + std::to_string(d) + " must be within 0..180 degrees");
     }
     slopeLimit_ = d;
 }
 void CharacterController::set_minMoveDistance(float d) {
-    if (!std::isfinite(d) || d < 0.f) return Refuse(this, "minMoveDistance " + std::to_string(d) + " must not be negative");
+    if (!std::isfinite(d) || d < 0.f) return RefuseSetting(this, "minMoveDistance " + std::to_string(d) + " must not be negative");
     minMoveDistance_ = d;
 }
 void CharacterController::set_detectCollisions(bool value) {

@@ -15,14 +15,12 @@ namespace vl {
 
 using namespace physics_detail;
 
-namespace {
-bool Positive(float v) { return std::isfinite(v) && v > 0.f; }
-
-void Refuse(const Collider* c, const std::string& what) {
+void physics_detail::RefuseSetting(const Collider* c, const std::string& what) {
     LogError(std::string(c->typeName()) + " on " + ObjectName(c->gameObject()) + ": " + what + "; the value was not set",
              c->gameObject());
 }
 
+namespace {
 // A box's Bullet margin rounds its edges; keep it small and inside thin boxes.
 float BoxMargin(const btVector3& half) { return std::min(0.01f, static_cast<float>(half.minAxis()) * 0.5f); }
 }  // namespace
@@ -115,12 +113,12 @@ bool Collider::Raycast(const Vector3& origin, const Vector3& direction, RaycastH
 
 // ---------------------------------------------------------------- box
 void BoxCollider::set_center(const Vector3& c) {
-    if (!IsFinite(c)) return Refuse(this, "center " + Describe(c) + " is not finite");
+    if (!IsFinite(c)) return RefuseSetting(this, "center " + Describe(c) + " is not finite");
     center_ = c;
     ShapeChanged();
 }
 void BoxCollider::set_size(const Vector3& s) {
-    if (!Positive(s.x) || !Positive(s.y) || !Positive(s.z)) return Refuse(this, "size " + Describe(s) + " must be positive");
+    if (!Positive(s.x) || !Positive(s.y) || !Positive(s.z)) return RefuseSetting(this, "size " + Describe(s) + " must be positive");
     size_ = s;
     ShapeChanged();
 }
@@ -140,12 +138,12 @@ bool BoxCollider::BuildShape(ShapeBuild& out) const {
 
 // ---------------------------------------------------------------- sphere
 void SphereCollider::set_center(const Vector3& c) {
-    if (!IsFinite(c)) return Refuse(this, "center " + Describe(c) + " is not finite");
+    if (!IsFinite(c)) return RefuseSetting(this, "center " + Describe(c) + " is not finite");
     center_ = c;
     ShapeChanged();
 }
 void SphereCollider::set_radius(float r) {
-    if (!Positive(r)) return Refuse(this, "radius " + std::to_string(r) + " must be positive");
+    if (!Positive(r)) return RefuseSetting(this, "radius " + std::to_string(r) + " must be positive");
     radius_ = r;
     ShapeChanged();
 }
@@ -162,22 +160,22 @@ bool SphereCollider::BuildShape(ShapeBuild& out) const {
 
 // ---------------------------------------------------------------- capsule
 void CapsuleCollider::set_center(const Vector3& c) {
-    if (!IsFinite(c)) return Refuse(this, "center " + Describe(c) + " is not finite");
+    if (!IsFinite(c)) return RefuseSetting(this, "center " + Describe(c) + " is not finite");
     center_ = c;
     ShapeChanged();
 }
 void CapsuleCollider::set_radius(float r) {
-    if (!Positive(r)) return Refuse(this, "radius " + std::to_string(r) + " must be positive");
+    if (!Positive(r)) return RefuseSetting(this, "radius " + std::to_string(r) + " must be positive");
     radius_ = r;
     ShapeChanged();
 }
 void CapsuleCollider::set_height(float h) {
-    if (!Positive(h)) return Refuse(this, "height " + std::to_string(h) + " must be positive");
+    if (!Positive(h)) return RefuseSetting(this, "height " + std::to_string(h) + " must be positive");
     height_ = h;
     ShapeChanged();
 }
 void CapsuleCollider::set_direction(int axis) {
-    if (axis < 0 || axis > 2) return Refuse(this, "direction " + std::to_string(axis) + " must be 0, 1 or 2");
+    if (axis < 0 || axis > 2) return RefuseSetting(this, "direction " + std::to_string(axis) + " must be 0, 1 or 2");
     direction_ = axis;
     ShapeChanged();
 }

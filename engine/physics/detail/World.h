@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,6 +40,9 @@ bool IsFinite(const Vector3& v);
 bool IsFinite(const Quaternion& q);
 std::string Describe(const Vector3& v);
 std::string ObjectName(const Object* o);   // "'name'" for messages
+inline bool Positive(float v) { return std::isfinite(v) && v > 0.f; }
+// Logs that a collider's or controller's setter refused a value; the setting keeps its old one.
+void RefuseSetting(const Collider* c, const std::string& what);
 
 // What a collider's BuildShape fills in.
 struct ShapeBuild {
