@@ -105,5 +105,7 @@ int main(int argc, char** argv) {
     Application::Quit();   // flushes the store, as a phone's engine does on quit
     std::printf("ran %lld frames, %.2f s of game time, %zu objects, scene %s\n", frame, Time::unscaledTime(),
                 Objects::AllGameObjects(true).size(), Engine::ActiveScene().name().c_str());
+    Engine::Reset();   // every object's OnDestroy runs and nothing is left behind at exit
+    PlayerPrefs::Close();
     return 0;
 }
