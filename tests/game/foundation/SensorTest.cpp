@@ -113,7 +113,6 @@ INSTANTIATE_TEST_SUITE_P(
             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return name;
     });
-});
 
 TEST_F(SensorTest, AColliderThatEnteredAsNoTargetNeverDeparts) {
     GameObject* visitor = Visitor("Visitor", kTrapLayer);
