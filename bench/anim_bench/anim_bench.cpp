@@ -1,13 +1,12 @@
-// Animators and tweens stepped by the engine's frame loop. Heap allocations are counted by replacing
-// the global operator new: a steady frame must make none.
+// Animators and tweens stepped by the engine's frame loop. Heap allocations are counted (see
+// bench/common/AllocationCounter.h): a steady frame must make none.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
+#include <cstdint>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "bench/common/AllocationCounter.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
@@ -15,28 +14,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
-
-namespace {
-std::atomic<long long> g_allocs{0};
-}  // namespace
-
-// The replacements pair malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -57,20 +34,43 @@ std::shared_ptr<AnimationClip> MoveClip(const char* name, Vector2 dir, float spe
     return c;
 }
 
+// The five clips of each layer's 2-D blend, each placed at its direction.
+struct BlendClip {
+    const char* name;
+    Vector2 dir;
+    float speed;   // metres per second
+};
+const BlendClip kBlend[] = {
+    {"Idle", {0, 0}, 0}, {"Forward", {0, 1}, 4}, {"Back", {0, -1}, 2}, {"Left", {-1, 0}, 3}, {"Right", {1, 0}, 3}};
+
 std::shared_ptr<const AnimatorController> BenchController() {
     AnimatorControllerBuilder b("Bench");
     b.Float("X").Float("Y").Float("FootIK");
     const char* layers[3] = {"Base Layer", "Upper", "Additive"};
     for (int l = 0; l < 3; ++l) {
-        auto& layer = b.AddLayer(layers[l]).Weight(l == 0 ? 1.f : 0.5f);
-        layer.AddState("Move").Blend2D("X", "Y",
-                                       {{MoveClip("Idle", {0, 0}, 0), 0, {0, 0}},
-                                        {MoveClip("Forward", {0, 1}, 4), 0, {0, 1}},
-                                        {MoveClip("Back", {0, -1}, 2), 0, {0, -1}},
-                                        {MoveClip("Left", {-1, 0}, 3), 0, {-1, 0}},
-                                        {MoveClip("Right", {1, 0}, 3), 0, {1, 0}}});
+        std::vector<AnimatorControllerBuilder::BlendChild> kids;
+        for (const BlendClip& c : kBlend) kids.push_back({MoveClip(c.name, c.dir, c.speed), 0, c.dir});
+        b.AddLayer(layers[l]).Weight(l == 0 ? 1.f : 0.5f).AddState("Move").Blend2D("X", "Y", std::move(kids));
     }
     return b.Build();
+}
+
+// One engine frame per iteration; gives the heap allocations per frame, counted before the caller's
+// counters allocate.
+double RunFrames(benchmark::State& state) {
+    long long frames = 0;
+    const std::uint64_t before = bench::AllocationCount();
+    for (auto _ : state) {
+        Engine::Frame(kDt);
+        ++frames;
+    }
+    return static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
+}
+
+// Time per item (animator, tween) when each iteration does n of them.
+benchmark::Counter PerItem(const benchmark::State& state, int n) {
+    return benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_AnimatorUpdate(benchmark::State& state) {
@@ -89,17 +89,10 @@ void BM_AnimatorUpdate(benchmark::State& state) {
         animators.push_back(a);
     }
     Engine::RunFrames(3, kDt);
-    long long frames = 0;
-    const long long before = g_allocs.load();
-    for (auto _ : state) {
-        Engine::Frame(kDt);
-        ++frames;
-    }
-    const long long allocs = g_allocs.load() - before;   // before the counters below allocate
+    const double allocsPerFrame = RunFrames(state);
     state.counters["animators"] = static_cast<double>(n);
-    state.counters["per_animator"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+    state.counters["per_animator"] = PerItem(state, n);
+    state.counters["allocs_per_frame"] = allocsPerFrame;
     Engine::Reset();
 }
 BENCHMARK(BM_AnimatorUpdate)->Arg(200)->Unit(benchmark::kMicrosecond);
@@ -110,11 +103,7 @@ void BM_AnimatorBaselineCurves(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::vector<std::shared_ptr<AnimationClip>> clips;
     for (int l = 0; l < 3; ++l) {
-        clips.push_back(MoveClip("Idle", {0, 0}, 0));
-        clips.push_back(MoveClip("Forward", {0, 1}, 4));
-        clips.push_back(MoveClip("Back", {0, -1}, 2));
-        clips.push_back(MoveClip("Left", {-1, 0}, 3));
-        clips.push_back(MoveClip("Right", {1, 0}, 3));
+        for (const BlendClip& c : kBlend) clips.push_back(MoveClip(c.name, c.dir, c.speed));
     }
     float t = 0;
     for (auto _ : state) {
@@ -131,8 +120,7 @@ void BM_AnimatorBaselineCurves(benchmark::State& state) {
         }
         t = t > 0.98f ? 0.f : t + 0.01f;
     }
-    state.counters["per_animator"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_animator"] = PerItem(state, n);
 }
 BENCHMARK(BM_AnimatorBaselineCurves)->Arg(200)->Unit(benchmark::kMicrosecond);
 
@@ -184,18 +172,11 @@ void BM_Tweens(benchmark::State& state) {
         }
     }
     Engine::RunFrames(5, kDt);
-    long long frames = 0;
-    const long long before = g_allocs.load();
-    for (auto _ : state) {
-        Engine::Frame(kDt);
-        ++frames;
-    }
-    const long long allocs = g_allocs.load() - before;   // before the counters below allocate
+    const double allocsPerFrame = RunFrames(state);
     state.counters["tweens"] = static_cast<double>(n);   // sequences count their three
     state.counters["playing_roots"] = static_cast<double>(Tweens::TotalPlaying());
-    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
-    state.counters["per_tween"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] = allocsPerFrame;
+    state.counters["per_tween"] = PerItem(state, n);
     Engine::Reset();
 }
 BENCHMARK(BM_Tweens)->Arg(2000)->Unit(benchmark::kMicrosecond);
@@ -210,8 +191,7 @@ void BM_TweensBaselineEase(benchmark::State& state) {
         benchmark::DoNotOptimize(values.data());
         t = t > 0.98f ? 0.f : t + 0.01f;
     }
-    state.counters["per_tween"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_tween"] = PerItem(state, n);
 }
 BENCHMARK(BM_TweensBaselineEase)->Arg(2000)->Unit(benchmark::kMicrosecond);
 

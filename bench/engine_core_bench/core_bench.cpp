@@ -2,11 +2,10 @@
 // (updates, timed routines, event raises) that must not touch the heap once warmed up.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstdint>
 #include <vector>
 
+#include "bench/common/AllocationCounter.h"
 #include "engine/async/Event.h"
 #include "engine/async/Routine.h"
 #include "engine/async/Task.h"
@@ -14,49 +13,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-
-// ---- counting every global operator new of the program ----
-namespace {
-std::atomic<std::uint64_t> g_allocs{0};
-
-void* CountedAlloc(std::size_t n, std::size_t align = 0) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (n == 0) n = 1;
-    void* p = align > alignof(std::max_align_t) ? std::aligned_alloc(align, (n + align - 1) / align * align)
-                                                : std::malloc(n);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return CountedAlloc(n); }
-void* operator new[](std::size_t n) { return CountedAlloc(n); }
-void* operator new(std::size_t n, std::align_val_t a) { return CountedAlloc(n, static_cast<std::size_t>(a)); }
-void* operator new[](std::size_t n, std::align_val_t a) {
-    return CountedAlloc(n, static_cast<std::size_t>(a));
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return CountedAlloc(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    try {
-        return CountedAlloc(n);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -142,9 +98,9 @@ void BM_SteadyFrame(benchmark::State& state) {
     }
     Engine::RunFrames(120, kDt);  // every routine has waited and resumed a few times
 
-    const std::uint64_t before = g_allocs.load(std::memory_order_relaxed);
+    const std::uint64_t before = bench::AllocationCount();
     for (auto _ : state) Engine::Frame(kDt);
-    const std::uint64_t allocs = g_allocs.load(std::memory_order_relaxed) - before;
+    const std::uint64_t allocs = bench::AllocationCount() - before;
 
     benchmark::DoNotOptimize(heard);
     benchmark::DoNotOptimize(pulses);
@@ -174,12 +130,12 @@ void BM_TaskFrame(benchmark::State& state) {
     std::int64_t pulses = 0;
     for (int i = 0; i < 100; ++i) TaskPulse(50 + 3 * i, &pulses).Forget();
     Engine::RunFrames(120, kDt);
-    const std::uint64_t before = g_allocs.load(std::memory_order_relaxed);
+    const std::uint64_t before = bench::AllocationCount();
     for (auto _ : state) {
         ShortTask(&pulses).Forget();
         Engine::Frame(kDt);
     }
-    const std::uint64_t allocs = g_allocs.load(std::memory_order_relaxed) - before;
+    const std::uint64_t allocs = bench::AllocationCount() - before;
     benchmark::DoNotOptimize(pulses);
     state.counters["allocs_per_frame"] =
         static_cast<double>(allocs) / static_cast<double>(state.iterations());

@@ -9,13 +9,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench/common/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -24,9 +24,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 
-// ---- allocation counting: every operator new, and every Bullet allocation ----
+// ---- allocation counting: Bullet's own allocations (operator new is counted by AllocationCounter) ----
 namespace {
-std::atomic<long> g_news{0};
 std::atomic<long> g_bulletAllocs{0};
 void* BulletAlloc(size_t n) {
     ++g_bulletAllocs;
@@ -34,21 +33,6 @@ void* BulletAlloc(size_t n) {
 }
 void BulletFree(void* p) { std::free(p); }
 }  // namespace
-
-void* operator new(std::size_t n) {
-    ++g_news;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    ++g_news;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -162,14 +146,16 @@ void BM_CharacterMove(benchmark::State& state) {
     EngineCourse course(static_cast<int>(state.range(0)));
     for (int i = 0; i < 120; ++i) course.Step();   // land and settle into walking
     long steps = 0;
-    const long news = g_news, bullet = g_bulletAllocs;
+    const std::uint64_t news = bench::AllocationCount();
+    const long bullet = g_bulletAllocs;
     for (auto _ : state) {
         course.Step();
         ++steps;
     }
+    const std::uint64_t allocs = bench::AllocationCount() - news;   // before the counters below allocate
     int grounded = 0;
     for (auto* cc : course.controllers) grounded += cc->isGrounded();
-    state.counters["allocs_per_step"] = static_cast<double>(g_news - news) / static_cast<double>(steps);
+    state.counters["allocs_per_step"] = static_cast<double>(allocs) / static_cast<double>(steps);
     state.counters["bullet_allocs_per_step"] = static_cast<double>(g_bulletAllocs - bullet) / static_cast<double>(steps);
     state.counters["grounded"] = grounded;
     state.SetItemsProcessed(steps * state.range(0));
@@ -259,7 +245,7 @@ void BM_Raycast(benchmark::State& state) {
     EngineCourse course(0);
     const auto rays = MakeRays(static_cast<int>(state.range(0)));
     long hits = 0;
-    const long news = g_news;
+    const std::uint64_t news = bench::AllocationCount();
     long iterations = 0;
     for (auto _ : state) {
         for (const RaySpec& r : rays) {
@@ -268,8 +254,9 @@ void BM_Raycast(benchmark::State& state) {
         }
         ++iterations;
     }
+    const std::uint64_t allocs = bench::AllocationCount() - news;   // before the counters below allocate
     state.counters["hit_ratio"] = static_cast<double>(hits) / static_cast<double>(iterations * static_cast<long>(rays.size()));
-    state.counters["allocs_per_iteration"] = static_cast<double>(g_news - news) / static_cast<double>(iterations);
+    state.counters["allocs_per_iteration"] = static_cast<double>(allocs) / static_cast<double>(iterations);
     state.SetItemsProcessed(iterations * static_cast<long>(rays.size()));
 }
 BENCHMARK(BM_Raycast)->Arg(2000);
