@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -216,6 +218,57 @@ TEST_F(LifecycleTest, AnExceptionInOneHookDoesNotStopTheOthers) {
     EXPECT_EQ(c->updates, 2);
     EXPECT_TRUE(log.Contains(LogLevel::Exception, "Update of thrower: boom"));
 }
+
+// Notes every hook as "<label>.<hook>" and throws from the one it is armed with, after noting it.
+class Witness : public Component {
+public:
+    std::string label;
+    const char* armed = "";
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void Note(const char* hook) {
+        journal.push_back(label + "." + hook);
+        if (std::string(hook) == armed) throw std::runtime_error(std::string("bomb in ") + hook);
+    }
+};
+
+class ThrowingHook : public LifecycleTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ThrowingHook, OnlyTheThrowingCallIsCutShort) {
+    LogCapture log;
+    const std::string hook = GetParam();
+    auto* a = GameObject::Create("a");
+    a->SetActive(false);   // labels and the bomb are set before Awake
+    auto* bomb = a->AddComponent<Witness>();
+    bomb->label = "bomb";
+    bomb->armed = GetParam();
+    a->AddComponent<Witness>()->label = "beside";
+    auto* b = GameObject::Create("b");
+    b->SetActive(false);
+    b->AddComponent<Witness>()->label = "elsewhere";
+    a->SetActive(true);
+    b->SetActive(true);
+    Engine::Frame(0.05f);   // holds two fixed steps
+    Objects::Destroy(a);
+    Objects::Destroy(b);
+    Engine::Frame(0.05f);
+    auto seen = [&](const std::string& line) { return std::count(journal.begin(), journal.end(), line) > 0; };
+    for (const char* who : {"bomb", "beside", "elsewhere"}) {
+        for (const char* h : {"Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate", "OnDisable",
+                              "OnDestroy"})
+            EXPECT_TRUE(seen(std::string(who) + "." + h)) << who << "." << h << " with a throw in " << hook;
+    }
+    EXPECT_TRUE(log.Contains(LogLevel::Exception, "bomb in " + hook)) << hook;
+}
+INSTANTIATE_TEST_SUITE_P(Hooks, ThrowingHook,
+                         ::testing::Values("Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate",
+                                           "OnDisable", "OnDestroy"));
 
 TEST_F(LifecycleTest, HooksThatAreNotOverriddenAreNotListed) {
     auto* q = GameObject::Create("q")->AddComponent<Quiet>();
