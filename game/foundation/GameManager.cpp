@@ -29,11 +29,11 @@
 
 namespace MainGame::Controllers {
 
+using BrimloLibs::ToastUI::IToastUIScript;
 using Interfaces::IUIManager;
 using Services::Interfaces::IAdService;
 using Services::Interfaces::IGameTrackingService;
 using Services::Interfaces::INotificationManager;
-using BrimloLibs::ToastUI::IToastUIScript;
 
 VL_COMPONENT(GameManager, fields.Add("color", &GameManager::color).Add("indexMode", &GameManager::indexMode));
 
@@ -74,7 +74,7 @@ vl::Routine RunChannelCheck(std::shared_ptr<INotificationManager> manager) {
 
 std::int32_t ClampToInt32(std::int64_t v) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                               std::numeric_limits<std::int32_t>::max()));
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
@@ -89,7 +89,8 @@ std::int32_t GameManager::MapIdOf(std::string_view sceneName) {
     return -1;
 }
 
-GameManager::GameManager() : preferenceService(Scripts::GameService::Preference::GamePreference::Instance()) {}
+GameManager::GameManager()
+    : preferenceService(Scripts::GameService::Preference::GamePreference::Instance()) {}
 
 void GameManager::Initial(GameManager* instanceObject) {
     Instance = vl::Ref<IGameManager>(instanceObject);
@@ -105,14 +106,15 @@ void GameManager::Initial(GameManager* instanceObject) {
 vl::Task<void> GameManager::RequestNotificationLater(vl::Ref<GameManager> self) {
     co_await vl::Delay(2000);
     GameManager* manager = self.get();
-    if (!manager || manager->IsDestroying()) co_return;   // the scene was left: no check for this manager
+    if (!manager || manager->IsDestroying()) co_return;  // the scene was left: no check for this manager
     if (!INotificationManager::Create) {
         vl::LogWarning("GameManager: no notification manager; the notification channels are not registered.");
         co_return;
     }
     std::shared_ptr<INotificationManager> notifications = INotificationManager::Create();
     if (!notifications) {
-        vl::LogWarning("GameManager: the notification manager could not be made; the channels are not registered.");
+        vl::LogWarning(
+            "GameManager: the notification manager could not be made; the channels are not registered.");
         co_return;
     }
     vl::StartCoroutine(manager, RunChannelCheck(std::move(notifications)));
@@ -122,7 +124,8 @@ void GameManager::OnNumberChanged(std::int32_t value) {
     if (value > 0 && value < 10) return;
     IUIManager* ui = IUIManager::Instance.get();
     if (!ui) {
-        vl::LogWarning("GameManager: no UI manager; the number " + std::to_string(value) + " opens no screen.");
+        vl::LogWarning("GameManager: no UI manager; the number " + std::to_string(value) +
+                       " opens no screen.");
     } else if (value >= 10) {
         ui->OpenGameWin();
     } else {
@@ -156,11 +159,13 @@ void GameManager::LoadAds() {
         ads->LoadBanner(PositionADS::TopLeft, color);
         const auto setting = Services::AdsService::SDKConfigSetting::Load();
         if (!setting) {
-            vl::LogError("GameManager.LoadAds: the record \"SDKConfigSetting\" is missing; the banner is not "
-                         "forced.");
+            vl::LogError(
+                "GameManager.LoadAds: the record \"SDKConfigSetting\" is missing; the banner is not "
+                "forced.");
         } else if (setting->BannerAdUnitId.empty()) {
-            vl::LogError("GameManager.LoadAds: \"SDKConfigSetting\" has no BannerAdUnitId; the banner is not "
-                         "forced.");
+            vl::LogError(
+                "GameManager.LoadAds: \"SDKConfigSetting\" has no BannerAdUnitId; the banner is not "
+                "forced.");
         } else {
             vl::Sdk::Ads().SetBannerExtraParameter(setting->BannerAdUnitId, "force_banner", "true");
         }
@@ -189,9 +194,7 @@ void GameManager::SaveTicketReward(std::int32_t tickets, vl::Transform* from) {
     onAddTicketReward.Invoke(from);
 }
 
-void GameManager::AddCash(std::int32_t value) {
-    SaveCash(ClampToInt32(std::int64_t{GetCash()} + value));
-}
+void GameManager::AddCash(std::int32_t value) { SaveCash(ClampToInt32(std::int64_t{GetCash()} + value)); }
 
 void GameManager::MinusCash(std::int32_t value) {
     if (value < 0) {
@@ -266,8 +269,9 @@ std::int32_t GameManager::GetSceneIndexFromOrder(const std::string& sceneName) c
     std::erase_if(order, [this](std::int32_t mapId) { return specialMaps.count(mapId) > 0; });
     const auto found = std::find(order.begin(), order.end(), id);
     if (found == order.end()) {
-        vl::LogWarning(vl::Format("Scene '{0}' (id={1}) không tồn tại trong order sau khi loại bỏ specialMaps [{2}]",
-                                  sceneName, id, MapOrder::Join(order)));
+        vl::LogWarning(
+            vl::Format("Scene '{0}' (id={1}) không tồn tại trong order sau khi loại bỏ specialMaps [{2}]",
+                       sceneName, id, MapOrder::Join(order)));
         return -1;
     }
     return static_cast<std::int32_t>(found - order.begin()) + 1;
@@ -296,7 +300,8 @@ void GameManager::LoseGame() {
     IGameTrackingService* tracking = IGameTrackingService::Instance.get();
     ICheckPointManager* checkpoints = ICheckPointManager::Instance.get();
     if (!tracking || !checkpoints) {
-        vl::LogWarning(std::string("GameManager.LoseGame: no ") + (tracking ? "checkpoint manager" : "game tracking") +
+        vl::LogWarning(std::string("GameManager.LoseGame: no ") +
+                       (tracking ? "checkpoint manager" : "game tracking") +
                        "; the death point is not reported.");
         return;
     }
@@ -335,7 +340,8 @@ void GameManager::ShowReward(const std::string& source, std::function<void()> co
         switch (state) {
             case RewardedState::Completed:
                 // A watched rewarded ad restarts the interstitial interval.
-                preferences->SetLastTimeShowInters(Services::Utils::ToolUtils::GetCurrentUnixTimestampSeconds());
+                preferences->SetLastTimeShowInters(
+                    Services::Utils::ToolUtils::GetCurrentUnixTimestampSeconds());
                 if (completion) completion();
                 if (vl::Button* b = held.get()) b->gameObject()->SetActive(false);
                 break;
@@ -363,7 +369,8 @@ void GameManager::ShowReward(const std::string& source, std::function<void()> co
 void GameManager::ShowBanner(bool on) {
     IAdService* ads = IAdService::instance.get();
     if (!ads) {
-        vl::LogWarning(std::string("GameManager.ShowBanner(") + (on ? "true" : "false") + "): no ad service.");
+        vl::LogWarning(std::string("GameManager.ShowBanner(") + (on ? "true" : "false") +
+                       "): no ad service.");
         return;
     }
     if (on) {

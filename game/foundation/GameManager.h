@@ -82,18 +82,19 @@ public:
 
     bool IsToolCheat() const override { return isToolCheat; }
     bool IsInitADS() const override { return isInitAds; }
-    void SetInitADS(bool /*on*/) override {}   // the flag stays false: every connectivity retry starts the SDK
+    void SetInitADS(bool /*on*/) override {}  // the flag stays false: every connectivity retry starts the SDK
     std::int32_t GetIndexMode() const override { return indexMode; }
 
     void AddListMap(std::int32_t buildIndex) override;
     std::int32_t GetIndexNextMap(std::int32_t buildIndex) const override;
 
     // Editor-set.
-    vl::Color color = vl::Color::black;   // background behind the banner
-    std::int32_t indexMode = 0;           // in-game screen: 0 the normal one, 1 the lava one
+    vl::Color color = vl::Color::black;  // background behind the banner
+    std::int32_t indexMode = 0;          // in-game screen: 0 the normal one, 1 the lava one
 
 private:
-    // Numbers of at least 10 open the win screen, at most 0 the lose screen; either puts the number back to 5.
+    // Numbers of at least 10 open the win screen, at most 0 the lose screen; either puts the number back
+    // to 5.
     void OnNumberChanged(std::int32_t value);
     static vl::Task<void> RequestNotificationLater(vl::Ref<GameManager> self);
 
@@ -101,9 +102,9 @@ private:
     vl::ReactiveProperty<std::int32_t> cashData;
     vl::ReactiveProperty<std::int32_t> numberValue{5};
     std::shared_ptr<Scripts::GameService::Preference::IGamePreference> preferenceService;
-    std::set<std::int32_t> specialMaps{5};   // map ids left out of the remote map order
-    bool isToolCheat = false;                // cleared at every scene start; nothing sets it
-    bool isInitAds = false;                  // nothing sets it
+    std::set<std::int32_t> specialMaps{5};  // map ids left out of the remote map order
+    bool isToolCheat = false;               // cleared at every scene start; nothing sets it
+    bool isInitAds = false;                 // nothing sets it
 
     vl::Event<> onResetStageAction;
     vl::Event<vl::Transform*> onAddCashReward;

@@ -32,10 +32,14 @@ public:
 
     static constexpr std::string_view GameStateName(GameState state) {
         switch (state) {
-            case GameState::Playing: return "Playing";
-            case GameState::Paused: return "Paused";
-            case GameState::Win: return "Win";
-            case GameState::Lose: return "Lose";
+            case GameState::Playing:
+                return "Playing";
+            case GameState::Paused:
+                return "Paused";
+            case GameState::Win:
+                return "Win";
+            case GameState::Lose:
+                return "Lose";
         }
         return "Unknown";
     }
@@ -45,10 +49,10 @@ public:
     virtual ~IGameManager() = default;
 
     // Events: Subscribe adds a handler (tie it to its owner), dropping the connection removes it.
-    virtual vl::Event<>& OnResetStageAction() = 0;                      // raised by CallRevive
-    virtual vl::Event<vl::Transform*>& OnAddCashReward() = 0;           // the transform the reward came from
+    virtual vl::Event<>& OnResetStageAction() = 0;             // raised by CallRevive
+    virtual vl::Event<vl::Transform*>& OnAddCashReward() = 0;  // the transform the reward came from
     virtual vl::Event<vl::Transform*>& OnAddTicketReward() = 0;
-    virtual vl::Event<GameState>& OnStateChanged() = 0;                 // the new state
+    virtual vl::Event<GameState>& OnStateChanged() = 0;  // the new state
 
     // Raises OnStateChanged only on a change.
     virtual void SetState(GameState newState) = 0;
@@ -96,7 +100,8 @@ public:
     // the request, hidden after a completed ad and usable again otherwise; a skipped or missing ad shows
     // a toast at `anchor` + `offset`.
     virtual void ShowReward(const std::string& source, std::function<void()> completion, vl::Button* button,
-                            BrimloLibs::ToastUI::ToastAnchor anchor, vl::Vector2 offset = vl::Vector2::zero) = 0;
+                            BrimloLibs::ToastUI::ToastAnchor anchor,
+                            vl::Vector2 offset = vl::Vector2::zero) = 0;
     virtual void ShowBanner(bool on) = 0;
     virtual void ShowMrec(bool on, Services::AdsService::Manager::PositionADS position) = 0;
 

@@ -35,16 +35,26 @@ public:
     // The member's name, the screen's key.
     static constexpr std::string_view ScreenNameText(ScreenName name) {
         switch (name) {
-            case ScreenName::GameWinScreen: return "GameWinScreen";
-            case ScreenName::GameLoseScreen: return "GameLoseScreen";
-            case ScreenName::RateMeDialog: return "RateMeDialog";
-            case ScreenName::LoadingIngameScreen: return "LoadingIngameScreen";
-            case ScreenName::ShopScreen: return "ShopScreen";
-            case ScreenName::LobbyScreen: return "LobbyScreen";
-            case ScreenName::InGameScreen: return "InGameScreen";
-            case ScreenName::SelectLevelScreen: return "SelectLevelScreen";
-            case ScreenName::RankScreen: return "RankScreen";
-            case ScreenName::LavaGameScreen: return "LavaGameScreen";
+            case ScreenName::GameWinScreen:
+                return "GameWinScreen";
+            case ScreenName::GameLoseScreen:
+                return "GameLoseScreen";
+            case ScreenName::RateMeDialog:
+                return "RateMeDialog";
+            case ScreenName::LoadingIngameScreen:
+                return "LoadingIngameScreen";
+            case ScreenName::ShopScreen:
+                return "ShopScreen";
+            case ScreenName::LobbyScreen:
+                return "LobbyScreen";
+            case ScreenName::InGameScreen:
+                return "InGameScreen";
+            case ScreenName::SelectLevelScreen:
+                return "SelectLevelScreen";
+            case ScreenName::RankScreen:
+                return "RankScreen";
+            case ScreenName::LavaGameScreen:
+                return "LavaGameScreen";
         }
         return {};
     }
@@ -54,16 +64,16 @@ public:
     virtual ~IUIManager() = default;
 
     virtual vl::Canvas* GetCanvas() = 0;
-    virtual void OpenGameWin() = 0;                 // full screen
-    virtual void OpenGameLose() = 0;                // full screen
-    virtual void OpenRateDialog() = 0;              // overlay
-    virtual void OpenLoadingIngameScreen() = 0;     // overlay
+    virtual void OpenGameWin() = 0;              // full screen
+    virtual void OpenGameLose() = 0;             // full screen
+    virtual void OpenRateDialog() = 0;           // overlay
+    virtual void OpenLoadingIngameScreen() = 0;  // overlay
     virtual void HideLoadingIngameScreen() = 0;
-    virtual void OpenShopScreen() = 0;              // the shop event first, then full screen
-    virtual void OpenScreenLobby() = 0;             // full screen
-    virtual void OpenInGameScreen() = 0;            // the scene's mode picks the normal or the lava screen
-    virtual void OpenSelectLevelScreen() = 0;       // full screen
-    virtual void OpenRankScreen() = 0;              // full screen
+    virtual void OpenShopScreen() = 0;         // the shop event first, then full screen
+    virtual void OpenScreenLobby() = 0;        // full screen
+    virtual void OpenInGameScreen() = 0;       // the scene's mode picks the normal or the lava screen
+    virtual void OpenSelectLevelScreen() = 0;  // full screen
+    virtual void OpenRankScreen() = 0;         // full screen
 };
 
 }  // namespace MainGame::Controllers::Interfaces

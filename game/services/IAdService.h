@@ -76,7 +76,8 @@ public:
     virtual void ShowResumeAds(std::function<void()> callBack) = 0;
     virtual bool IsAvailableRewarded() = 0;
     // `rewardedAction` runs once with the outcome; at once with NotAvailable when nothing can be shown.
-    virtual void ShowReward(const std::string& rewardedType, std::function<void(RewardedState)> rewardedAction) = 0;
+    virtual void ShowReward(const std::string& rewardedType,
+                            std::function<void(RewardedState)> rewardedAction) = 0;
 };
 
 }  // namespace MainGame::Services::Interfaces

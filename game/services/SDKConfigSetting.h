@@ -14,14 +14,14 @@
 namespace MainGame::Services::AdsService {
 
 struct SDKConfigSetting {
-    std::string AttributionKey;               // 22 letters and digits; never logged
-    std::string IOSAppId;                     // empty in this game
-    std::string AppOpenAdUnitId;              // second network
-    std::string BannerAdUnitId;               // mediation, 16 hexadecimal digits
-    std::string MRecAdUnitId;                 // mediation, 16 hexadecimal digits
-    std::string CollapsibleBannerAdUnitId;    // second network
-    bool UseSecondNetworkMRec = false;        // true: the MREC comes from the second network
-    std::string MRecSecondNetworkAdUnitId;    // second network
+    std::string AttributionKey;             // 22 letters and digits; never logged
+    std::string IOSAppId;                   // empty in this game
+    std::string AppOpenAdUnitId;            // second network
+    std::string BannerAdUnitId;             // mediation, 16 hexadecimal digits
+    std::string MRecAdUnitId;               // mediation, 16 hexadecimal digits
+    std::string CollapsibleBannerAdUnitId;  // second network
+    bool UseSecondNetworkMRec = false;      // true: the MREC comes from the second network
+    std::string MRecSecondNetworkAdUnitId;  // second network
 
     static constexpr const char* kResourcePath = "SDKConfigSetting";
 
@@ -30,14 +30,15 @@ struct SDKConfigSetting {
     static std::shared_ptr<const SDKConfigSetting> Load();
 };
 
-VL_STRUCT(SDKConfigSetting, fields.Add("AttributionKey", &SDKConfigSetting::AttributionKey)
-                                .Add("IOSAppId", &SDKConfigSetting::IOSAppId)
-                                .Add("AppOpenAdUnitId", &SDKConfigSetting::AppOpenAdUnitId)
-                                .Add("BannerAdUnitId", &SDKConfigSetting::BannerAdUnitId)
-                                .Add("MRecAdUnitId", &SDKConfigSetting::MRecAdUnitId)
-                                .Add("CollapsibleBannerAdUnitId", &SDKConfigSetting::CollapsibleBannerAdUnitId)
-                                .Add("UseSecondNetworkMRec", &SDKConfigSetting::UseSecondNetworkMRec)
-                                .Add("MRecSecondNetworkAdUnitId", &SDKConfigSetting::MRecSecondNetworkAdUnitId));
+VL_STRUCT(SDKConfigSetting,
+          fields.Add("AttributionKey", &SDKConfigSetting::AttributionKey)
+              .Add("IOSAppId", &SDKConfigSetting::IOSAppId)
+              .Add("AppOpenAdUnitId", &SDKConfigSetting::AppOpenAdUnitId)
+              .Add("BannerAdUnitId", &SDKConfigSetting::BannerAdUnitId)
+              .Add("MRecAdUnitId", &SDKConfigSetting::MRecAdUnitId)
+              .Add("CollapsibleBannerAdUnitId", &SDKConfigSetting::CollapsibleBannerAdUnitId)
+              .Add("UseSecondNetworkMRec", &SDKConfigSetting::UseSecondNetworkMRec)
+              .Add("MRecSecondNetworkAdUnitId", &SDKConfigSetting::MRecSecondNetworkAdUnitId));
 
 inline const bool kSDKConfigSettingRegistered =
     ::vl::detail::RegisterRecord<SDKConfigSetting>("MainGame::Services::AdsService::SDKConfigSetting");

@@ -70,7 +70,7 @@ struct RewardCase {
     RewardedState state;
     bool withButton;
     bool completes;
-    const char* toast;   // "" for none
+    const char* toast;  // "" for none
 };
 
 class RewardAnswers : public GameManagerTest, public ::testing::WithParamInterface<RewardCase> {};
@@ -83,7 +83,8 @@ TEST_P(RewardAnswers, StoreCompletionButtonAndToastFollowTheAnswer) {
     EXPECT_CALL(ads, ShowReward(std::string("reward_skin"), _)).WillOnce(SaveArg<1>(&answer));
     int completions = 0;
 
-    gm->ShowReward("reward_skin", [&] { ++completions; }, button, ToastAnchor::Bottom, vl::Vector2(0, 120));
+    gm->ShowReward(
+        "reward_skin", [&] { ++completions; }, button, ToastAnchor::Bottom, vl::Vector2(0, 120));
     if (button) EXPECT_FALSE(button->interactable()) << c.name;
     ASSERT_TRUE(answer);
     const std::int64_t now = MainGame::Services::Utils::ToolUtils::GetCurrentUnixTimestampSeconds();
@@ -108,13 +109,14 @@ TEST_P(RewardAnswers, StoreCompletionButtonAndToastFollowTheAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     States, RewardAnswers,
-    ::testing::Values(RewardCase{"completed", RewardedState::Completed, true, true, ""},
-                      RewardCase{"completed, no button", RewardedState::Completed, false, true, ""},
-                      RewardCase{"skipped", RewardedState::Skip, true, false, "Reward ads skipped"},
-                      RewardCase{"skipped, no button", RewardedState::Skip, false, false, "Reward ads skipped"},
-                      RewardCase{"not available", RewardedState::NotAvailable, true, false, "No ads available"},
-                      RewardCase{"not available, no button", RewardedState::NotAvailable, false, false,
-                                 "No ads available"}),
+    ::testing::Values(
+        RewardCase{"completed", RewardedState::Completed, true, true, ""},
+        RewardCase{"completed, no button", RewardedState::Completed, false, true, ""},
+        RewardCase{"skipped", RewardedState::Skip, true, false, "Reward ads skipped"},
+        RewardCase{"skipped, no button", RewardedState::Skip, false, false, "Reward ads skipped"},
+        RewardCase{"not available", RewardedState::NotAvailable, true, false, "No ads available"},
+        RewardCase{"not available, no button", RewardedState::NotAvailable, false, false,
+                   "No ads available"}),
     [](const ::testing::TestParamInfo<RewardCase>& info) {
         std::string n = info.param.name;
         for (char& ch : n) {
@@ -129,9 +131,10 @@ TEST_F(GameManagerTest, RewardAnswerAfterTheSceneWentStillCompletes) {
     std::function<void(RewardedState)> answer;
     EXPECT_CALL(ads, ShowReward(_, _)).WillOnce(SaveArg<1>(&answer));
     bool done = false;
-    gm->ShowReward("Spin_Ads", [&] { done = true; }, button, ToastAnchor::Center);
+    gm->ShowReward(
+        "Spin_Ads", [&] { done = true; }, button, ToastAnchor::Center);
 
-    SwitchScene("Lobby", 1);   // the manager and the button are gone
+    SwitchScene("Lobby", 1);  // the manager and the button are gone
     answer(RewardedState::Completed);
 
     EXPECT_TRUE(done);
@@ -144,7 +147,8 @@ TEST_F(GameManagerTest, RewardWithoutAnAdServiceAnswersNotAvailable) {
     vl::Button* button = vl::GameObject::Create("Claim")->AddComponent<vl::Button>();
     bool done = false;
 
-    gm->ShowReward("SkipGame", [&] { done = true; }, button, ToastAnchor::Top);
+    gm->ShowReward(
+        "SkipGame", [&] { done = true; }, button, ToastAnchor::Top);
 
     EXPECT_FALSE(done);
     EXPECT_TRUE(button->interactable());
@@ -163,7 +167,7 @@ TEST_P(InterCheckpointGate, AllowedFromTheRemoteCheckpointOn) {
     SetRemoteDefaults({{"level_show_Ads", 2}});
     GameManager* gm = StartManager();
     prefs->SetCheckPointLast("Level 2", GetParam().checkpoint);
-    prefs->SetCheckPointLast("Level 1", 9);   // another scene's progress does not count
+    prefs->SetCheckPointLast("Level 1", 9);  // another scene's progress does not count
     EXPECT_EQ(gm->CanShowInter(), GetParam().shows) << "checkpoint " << GetParam().checkpoint;
 }
 
@@ -171,9 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Checkpoints, InterCheckpointGate,
                          ::testing::Values(GateCase{0, false}, GateCase{1, false}, GateCase{2, true},
                                            GateCase{3, true}));
 
-TEST_F(GameManagerTest, InterGateIsOpenWithTheBuiltInDefault) {
-    EXPECT_TRUE(StartManager()->CanShowInter());
-}
+TEST_F(GameManagerTest, InterGateIsOpenWithTheBuiltInDefault) { EXPECT_TRUE(StartManager()->CanShowInter()); }
 
 class GameManagerLoadAds : public GameManagerTest {
 protected:

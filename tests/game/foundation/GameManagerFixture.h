@@ -202,7 +202,9 @@ public:
         vl::Resources::SetRoot(saved_);
         std::filesystem::remove_all(root_);
     }
-    void Write(const std::string& file, const std::string& json) const { std::ofstream(root_ / file) << json; }
+    void Write(const std::string& file, const std::string& json) const {
+        std::ofstream(root_ / file) << json;
+    }
 
 private:
     std::filesystem::path root_;
@@ -212,8 +214,8 @@ private:
 class GameManagerTest : public foundation_test::FoundationTest {
 protected:
     // Index i is build index i: boot, lobby, then the maps.
-    static inline const std::vector<std::string> kBuildList = {"Boot",         "Lobby",        "Level 1", "Level 2",
-                                                               "Level 3",      "Level 3 Lava", "Level 2 Night"};
+    static inline const std::vector<std::string> kBuildList = {
+        "Boot", "Lobby", "Level 1", "Level 2", "Level 3", "Level 3 Lava", "Level 2 Night"};
 
     void SetUp() override {
         FoundationTest::SetUp();

@@ -28,7 +28,7 @@ TEST_F(GameManagerTest, FreshStoreSceneStartCountsRestoresCashAndMarksPlayed) {
 
 TEST_F(GameManagerTest, EachSceneStartReadsTheStoredCashAgainAndCountsOnce) {
     StartManager()->SaveCash(40);
-    prefs->SetCash(75);   // the shop's copy wrote the same key meanwhile
+    prefs->SetCash(75);  // the shop's copy wrote the same key meanwhile
 
     SwitchScene("Level 3", 4);
     GameManager* next = StartManager();
@@ -71,7 +71,7 @@ TEST_F(GameManagerTest, CallReviveLogsThenPlaysThenResetsTheStage) {
     EXPECT_EQ(log.lines()[1].message, "Game state changed to: Playing");
 
     order.clear();
-    gm->CallRevive();   // already playing: the stage still resets
+    gm->CallRevive();  // already playing: the stage still resets
     EXPECT_EQ(order, (std::vector<std::string>{"reset"}));
 }
 
@@ -110,7 +110,7 @@ TEST_F(GameManagerTest, TicketRewardAddsSpinsThroughThePlayerDataAndNamesItsSour
 }
 
 TEST_F(GameManagerTest, TicketRewardWithoutPlayerDataIsLoggedAndStillRaised) {
-    TempResources resources;   // holds no player data asset
+    TempResources resources;  // holds no player data asset
     GameManager* gm = StartManager();
     int rewards = 0;
     auto c = gm->OnAddTicketReward().Subscribe([&](vl::Transform*) { ++rewards; });
@@ -155,7 +155,7 @@ TEST_F(GameManagerTest, WinGameOpensTheWinScreenAndLoseGameReportsTheDeathPoint)
     checkpoints.lastIndex = 4;
     EXPECT_CALL(ui, OpenGameWin());
     EXPECT_CALL(ui, OpenGameLose());
-    EXPECT_CALL(*tracking, DeadPoint(0, 0, 2, 4));   // "Level 2" is build index 3: world 2
+    EXPECT_CALL(*tracking, DeadPoint(0, 0, 2, 4));  // "Level 2" is build index 3: world 2
 
     gm->WinGame();
     gm->LoseGame();
@@ -193,10 +193,10 @@ TEST_F(GameManagerTest, LoadSceneIndexMovesTheIndicesCountsAndTransitions) {
     gm->LoadSceneIndex(4);
     EXPECT_EQ(GameManager::previousSceneIndex, 2);
     EXPECT_EQ(GameManager::currentSceneIndex, 4);
-    gm->LoadSceneIndex(4);   // the same scene again: the indices stay, the counter and the load do not
+    gm->LoadSceneIndex(4);  // the same scene again: the indices stay, the counter and the load do not
     EXPECT_EQ(GameManager::previousSceneIndex, 2);
     EXPECT_EQ(GameManager::currentSceneIndex, 4);
-    EXPECT_EQ(prefs->GetFirstOpenLevel(), 4);   // the scene start, then three loads
+    EXPECT_EQ(prefs->GetFirstOpenLevel(), 4);  // the scene start, then three loads
     EXPECT_TRUE(gm->CanLoadPreviousScene());
 }
 
@@ -216,7 +216,7 @@ TEST_F(GameManagerTest, LoadPreviousSceneGoesBackOnlyPastTheLobby) {
     GameManager* gm = StartManager();
     vl::LogCapture log;
 
-    gm->LoadPreviousScene();   // nothing loaded through the manager yet
+    gm->LoadPreviousScene();  // nothing loaded through the manager yet
     EXPECT_TRUE(log.Contains("-1 -1"));
     EXPECT_EQ(log.Count("Chưa có scene trước đó để load!"), 1);
 
@@ -224,7 +224,7 @@ TEST_F(GameManagerTest, LoadPreviousSceneGoesBackOnlyPastTheLobby) {
     gm->LoadSceneIndex(1);
     gm->LoadSceneIndex(3);
     log.Clear();
-    gm->LoadPreviousScene();   // the previous one is the lobby
+    gm->LoadPreviousScene();  // the previous one is the lobby
     EXPECT_TRUE(log.Contains("1 3"));
     EXPECT_EQ(log.Count("Chưa có scene trước đó để load!"), 1);
     EXPECT_FALSE(gm->CanLoadPreviousScene());
@@ -281,9 +281,9 @@ TEST_P(OrderTable, PlaceInTheRemoteOrderWithoutTheSpecialMap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, OrderTable,
-                         ::testing::Values(OrderCase{"Level 2", 1}, OrderCase{"Level 3", 2}, OrderCase{"Level 1", 3},
-                                           OrderCase{"Level 3 Lava", 4}, OrderCase{"Level 2 Night", -1},
-                                           OrderCase{"Lobby", -1}));
+                         ::testing::Values(OrderCase{"Level 2", 1}, OrderCase{"Level 3", 2},
+                                           OrderCase{"Level 1", 3}, OrderCase{"Level 3 Lava", 4},
+                                           OrderCase{"Level 2 Night", -1}, OrderCase{"Lobby", -1}));
 
 TEST_F(GameManagerTest, OrderWarningsNameTheSceneAndTheRemainingOrder) {
     SetRemoteDefaults({{"level_data_list", "2,3,1,4,5"}});
@@ -293,8 +293,9 @@ TEST_F(GameManagerTest, OrderWarningsNameTheSceneAndTheRemainingOrder) {
     gm->GetSceneIndexFromOrder("Level 2 Night");
     gm->GetSceneIndexFromOrder("Lobby");
 
-    EXPECT_TRUE(log.Contains(vl::LogLevel::Warning,
-                             "Scene 'Level 2 Night' (id=5) không tồn tại trong order sau khi loại bỏ specialMaps [2,3,1,4]"));
+    EXPECT_TRUE(log.Contains(
+        vl::LogLevel::Warning,
+        "Scene 'Level 2 Night' (id=5) không tồn tại trong order sau khi loại bỏ specialMaps [2,3,1,4]"));
     EXPECT_TRUE(log.Contains(vl::LogLevel::Warning, "Scene 'Lobby' chưa được map sang id!"));
 }
 
@@ -311,7 +312,7 @@ TEST_F(GameManagerTest, MalformedOrderSkipsTheBadPiecesWithWarnings) {
 }
 
 TEST_F(GameManagerTest, EmptyOrderGivesNoPlaceForAnyMap) {
-    GameManager* gm = StartManager();   // no default pushed: the read is ""
+    GameManager* gm = StartManager();  // no default pushed: the read is ""
     vl::LogCapture log;
 
     EXPECT_EQ(gm->GetSceneIndexFromOrder("Level 1"), -1);
@@ -323,7 +324,7 @@ TEST_F(GameManagerTest, NextMapListKeepsFirstPlacesAndEndsAtTheLastMap) {
     GameManager* gm = StartManager();
     vl::LogCapture log;
 
-    EXPECT_EQ(gm->GetIndexNextMap(3), -1);   // before the level select filled the list
+    EXPECT_EQ(gm->GetIndexNextMap(3), -1);  // before the level select filled the list
     EXPECT_TRUE(log.Contains(vl::LogLevel::Warning, "Map 3 không tồn tại trong listNextMap."));
 
     for (int index : {3, 4, 2, 3, 5}) gm->AddListMap(index);
