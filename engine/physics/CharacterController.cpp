@@ -293,6 +293,12 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     w.Sync();
     ColliderState& s = *state();
     const Vector3 oldPosition = transform()->position();
+    if (!IsFinite(oldPosition)) {
+        LogError("CharacterController.Move on " + ObjectName(gameObject()) + ": position " + Describe(oldPosition) +
+                     " is not finite; not moved",
+                 gameObject());
+        return None;
+    }
     const btVector3 start = ToBt(oldPosition + s.build.offset);
     const float gap = contactGap();
     const btVector3 m = ToBt(motion);

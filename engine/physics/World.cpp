@@ -199,21 +199,49 @@ void World::SetGravity(const btVector3& g) {
 }
 
 // ---------------------------------------------------------------- registration
-void World::ComputeColliderWorld(Collider* c) {
+namespace {
+// One non-finite pose in Bullet's broadphase spoils every query of the world, so none is handed over.
+// `then` says what becomes of the collider or body instead.
+bool FinitePose(const Object* owner, const char* type, const Vector3& p, const Quaternion& q, const char* then) {
+    if (IsFinite(p) && IsFinite(q)) return true;
+    GameObject* go = static_cast<const Component*>(owner)->gameObject();
+    LogError(std::string(type) + " on " + ObjectName(go) + ": the transform's pose (position " + Describe(p) +
+                 ") is not finite; " + then,
+             go);
+    return false;
+}
+constexpr const char* kKeepsPose = "physics keeps its last finite pose";
+}  // namespace
+
+bool World::ComputeColliderWorld(Collider* c, const char* ifNotFinite) {
     ColliderState& s = *c->state();
     Transform* t = c->transform();
+    const Vector3 p = t->position();
+    const Quaternion q = t->rotation();
+    if (!FinitePose(c, c->typeName(), p, q, ifNotFinite)) return false;
     if (s.controller) {
-        s.world = btTransform(btQuaternion::getIdentity(), ToBt(t->position() + s.build.offset));
+        s.world = btTransform(btQuaternion::getIdentity(), ToBt(p + s.build.offset));
     } else {
-        Quaternion q = t->rotation();
-        s.world = btTransform(ToBt(q), ToBt(t->position() + q * s.build.offset));
+        s.world = btTransform(ToBt(q), ToBt(p + q * s.build.offset));
     }
+    return true;
+}
+
+bool World::BodyPose(Rigidbody* r, btTransform& pose, const char* ifNotFinite) {
+    Transform* t = r->transform();
+    const Vector3 p = t->position();
+    const Quaternion q = t->rotation();
+    if (!FinitePose(r, "Rigidbody", p, q, ifNotFinite)) return false;
+    pose = btTransform(ToBt(q), ToBt(p));
+    return true;
 }
 
 void World::Register(Collider* c) {
     ColliderState& s = *c->state();
     if (s.inWorld) return;
     GameObject* go = c->gameObject();
+    Transform* t = c->transform();
+    if (!FinitePose(c, c->typeName(), t->position(), t->rotation(), "no collider was made")) return;
     ShapeBuild b;
     Vector3 ls = c->transform()->lossyScale();
     b.scale = Vector3(std::fabs(ls.x), std::fabs(ls.y), std::fabs(ls.z));
@@ -226,7 +254,7 @@ void World::Register(Collider* c) {
     s.go = go;
     s.controller = dynamic_cast<CharacterController*>(c) != nullptr;
     s.version = c->transform()->pose_version();
-    ComputeColliderWorld(c);
+    ComputeColliderWorld(c, kKeepsPose);
     s.inWorld = true;
     s.slot = static_cast<int>(colliders_.size());
     colliders_.push_back(c);
@@ -310,12 +338,12 @@ void World::RebuildCompound(Rigidbody* r) {
     const bool wasIn = b.inWorld;
     if (wasIn) dynamics_->removeRigidBody(b.rb.get());
     auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(b.children.size()));
-    Transform* bt = r->transform();
-    btTransform bodyWorld(ToBt(bt->rotation()), ToBt(bt->position()));
+    btTransform bodyWorld = b.rb->getWorldTransform();
+    BodyPose(r, bodyWorld, kKeepsPose);
     btTransform inv = bodyWorld.inverse();
     for (std::size_t i = 0; i < b.children.size(); ++i) {
         Collider* c = b.children[i];
-        ComputeColliderWorld(c);
+        ComputeColliderWorld(c, kKeepsPose);
         compound->addChildShape(inv * c->state()->world, c->state()->build.shape.get());
         c->state()->child = static_cast<int>(i);
     }
@@ -331,7 +359,8 @@ void World::AddBodyToWorld(Rigidbody* r) {
     BodyState& b = *r->state();
     btRigidBody* rb = b.rb.get();
     Transform* t = r->transform();
-    btTransform pose(ToBt(t->rotation()), ToBt(t->position()));
+    btTransform pose = rb->getWorldTransform();
+    BodyPose(r, pose, kKeepsPose);
     rb->setWorldTransform(pose);
     rb->setInterpolationWorldTransform(pose);
     rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -377,6 +406,8 @@ void World::RemoveBodyFromWorld(Rigidbody* r) {
 void World::Register(Rigidbody* r) {
     BodyState& b = *r->state();
     if (b.inWorld) return;
+    if (!FinitePose(r, "Rigidbody", r->transform()->position(), r->transform()->rotation(), "no body was made"))
+        return;
     b.owner = r;
     b.compound = std::make_unique<btCompoundShape>(false, 1);
     if (!b.rb) {
@@ -434,7 +465,7 @@ void World::RefreshBody(Rigidbody* r) {
 void World::UpdateColliderPose(Collider* c) {
     ColliderState& s = *c->state();
     s.version = c->transform()->pose_version();
-    ComputeColliderWorld(c);
+    if (!ComputeColliderWorld(c, kKeepsPose)) return;
     if (s.object) {
         s.object->setWorldTransform(s.world);
         dynamics_->updateSingleAabb(s.object.get());
@@ -467,13 +498,12 @@ void World::SyncAll() {
             continue;
         }
         if (s.object) {
-            ComputeColliderWorld(c);
+            if (!ComputeColliderWorld(c, kKeepsPose)) continue;
             s.object->setWorldTransform(s.world);
             dynamics_->updateSingleAabb(s.object.get());
         } else if (s.body && t != s.body->transform()) {
-            ComputeColliderWorld(c);
-            Transform* bt = s.body->transform();
-            btTransform bodyWorld(ToBt(bt->rotation()), ToBt(bt->position()));
+            btTransform bodyWorld = s.body->state()->rb->getWorldTransform();
+            if (!ComputeColliderWorld(c, kKeepsPose) || !BodyPose(s.body, bodyWorld, kKeepsPose)) continue;
             s.body->state()->compound->updateChildTransform(s.child, bodyWorld.inverse() * s.world, true);
         }
     }
@@ -483,7 +513,8 @@ void World::SyncAll() {
         const std::uint32_t v = t->pose_version();
         if (v == b.version) continue;
         b.version = v;
-        btTransform pose(ToBt(t->rotation()), ToBt(t->position()));
+        btTransform pose;
+        if (!BodyPose(r, pose, kKeepsPose)) continue;
         b.rb->setWorldTransform(pose);
         b.rb->setInterpolationWorldTransform(pose);
         dynamics_->updateSingleAabb(b.rb.get());

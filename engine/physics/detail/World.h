@@ -179,7 +179,11 @@ private:
     void RebuildCompound(Rigidbody* r);
     void AddBodyToWorld(Rigidbody* r);
     void RemoveBodyFromWorld(Rigidbody* r);
-    void ComputeColliderWorld(Collider* c);
+    // The collider's world pose from its transform, or false (logged, ending in `ifNotFinite`) and the
+    // pose left as it was when the transform's pose is not finite.
+    bool ComputeColliderWorld(Collider* c, const char* ifNotFinite);
+    // The same for a body's transform.
+    bool BodyPose(Rigidbody* r, btTransform& pose, const char* ifNotFinite);
     void GatherPairs();
     void WriteBack();
 

@@ -1,6 +1,8 @@
 // Degenerate shapes are refused with an error naming the object, and no collider joins the world.
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -97,6 +99,71 @@ TEST_F(PhysicsTest, BadSettersKeepTheOldValue) {
     s->set_radius(0);
     EXPECT_EQ(s->radius(), 0.5f);
     EXPECT_TRUE(Physics::CheckSphere({5, 0.45f, 0}, 0.01f));
+}
+
+}  // namespace
+
+namespace {
+
+// A transform pose that is not finite never reaches the world: the collider or body is refused, or keeps
+// its last finite pose, with an error naming the object, and every other collider stays queryable.
+struct BadPose {
+    const char* name;
+    bool body;         // the bad object carries a Rigidbody
+    bool fromTheStart;  // the pose is bad before the collider joins the world
+    Quaternion rotation;
+    Vector3 position;
+    const char* message;
+};
+
+class BadPoses : public PhysicsTest, public ::testing::WithParamInterface<BadPose> {};
+
+TEST_P(BadPoses, NeverReachTheWorld) {
+    const BadPose& c = GetParam();
+    Box("Wall", {0, 0, 5}, {2, 2, 1});
+    GameObject* bad = Make("Bad", {3, 0, 0});
+    if (c.fromTheStart) bad->SetActive(false);
+    bad->AddComponent<BoxCollider>();
+    if (c.body) bad->AddComponent<Rigidbody>()->set_useGravity(false);
+    Steps(1);
+    LogCapture log;
+    bad->transform()->SetPositionAndRotation(c.position, c.rotation);
+    bad->SetActive(true);
+    Steps(2);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "on 'Bad': the transform's pose")) << c.name;
+    EXPECT_TRUE(log.Contains(c.message)) << c.name;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit)) << c.name;
+    EXPECT_EQ(hit.collider->gameObject()->name(), "Wall") << c.name;
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 5}, 0.5f).size(), 1u) << c.name;
+    // Where the bad object is in the world, if anywhere: its last finite pose.
+    const bool atLastPose = Physics::CheckSphere({3, 0, 0}, 0.1f);
+    EXPECT_EQ(atLastPose, !c.fromTheStart) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Poses, BadPoses,
+    ::testing::Values(
+        BadPose{"static moved", false, false, Quaternion::identity, {NAN, 0, 0}, "keeps its last finite pose"},
+        BadPose{"static turned", false, false, Quaternion(NAN, 0, 0, 1), {3, 0, 0}, "keeps its last finite pose"},
+        BadPose{"body moved", true, false, Quaternion::identity, {0, INFINITY, 0}, "keeps its last finite pose"},
+        BadPose{"static joining", false, true, Quaternion::identity, {NAN, 0, 0}, "no collider was made"},
+        BadPose{"body joining", true, true, Quaternion::identity, {NAN, 0, 0}, "no body was made"}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        std::replace(n.begin(), n.end(), ' ', '_');
+        return n;
+    });
+
+TEST_F(PhysicsTest, AControllerAtANonFinitePositionDoesNotMove) {
+    GameObject* go = Make("Hero", {0, 1, 0});
+    auto* cc = go->AddComponent<CharacterController>();
+    Steps(1);
+    LogCapture log;
+    go->transform()->set_position({NAN, 1, 0});
+    EXPECT_EQ(cc->Move({0.1f, 0, 0}), None);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "CharacterController.Move on 'Hero': position"));
+    EXPECT_TRUE(Physics::CheckSphere({0, 1, 0}, 0.1f)) << "the capsule stays where it was last finite";
 }
 
 }  // namespace
