@@ -204,6 +204,27 @@ TEST_F(TweenTest, KillWithOrWithoutCompletion) {
     EXPECT_FALSE(tb.IsActive());
 }
 
+TEST_F(TweenTest, RewindHoldsTheStartPausedRestartPlaysFromIt) {
+    float v = 0;
+    Tween t = Tweens::To(Get(v), Set(v), 10.f, 1.f).SetEase(Ease::Linear).SetDelay(0.5f);
+    Frames(60);   // past the delay and half the tween
+    ASSERT_NEAR(v, 5.f, 1e-3f);
+    t.Rewind();
+    EXPECT_FLOAT_EQ(v, 0.f) << "the start is shown at once";
+    EXPECT_FALSE(t.IsPlaying());
+    Frames(60);
+    EXPECT_FLOAT_EQ(v, 0.f) << "and held";
+    t.Restart(false);   // without the delay
+    EXPECT_TRUE(t.IsPlaying());
+    Frames(30);
+    EXPECT_NEAR(v, 5.f, 1e-3f);
+    t.Restart();        // with it
+    Frames(20);
+    EXPECT_FLOAT_EQ(v, 0.f) << "still in the delay";
+    Frames(40);
+    EXPECT_NEAR(v, 5.f, 1e-3f);
+}
+
 TEST_F(TweenTest, IntTweenRoundsAndDelayedCallFiresOnce) {
     int coins = 100;
     std::vector<int> seen;
