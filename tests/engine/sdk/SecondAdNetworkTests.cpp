@@ -126,6 +126,41 @@ TEST_F(SecondAdNetworkTest, LoadFailuresCarryTheScriptedNumber) {
     EXPECT_THAT(codes, ElementsAre(SecondNetworkError::kInvalidAdUnit, SecondNetworkError::kNoFill));
 }
 
+TEST_F(SecondAdNetworkTest, OfflineLoadsFailAfterTheNextLoadsLatencyWithoutUsingTheScript) {
+    AdLoadOutcome fill;
+    fill.latency = 0.5;
+    fill.network = "Scripted";
+    Sdk::Script().Unit(kOpen)->loads.push_back(fill);
+    Sdk::SetReachability(Reachability::NotReachable);
+    std::vector<std::string> answers;
+    auto record = [&](std::shared_ptr<AppOpenAd> a, const AdError* e) {
+        answers.push_back(a ? a->GetResponseInfo().loadedAdapterResponseInfo.adSourceName
+                            : std::to_string(e->code));
+    };
+    net().LoadAppOpenAd(kOpen, {}, record);
+    Run(0.3);
+    EXPECT_TRUE(answers.empty()) << "the failure takes as long as the load would have";
+    Run(0.3);
+    EXPECT_THAT(answers, ElementsAre(std::to_string(SecondNetworkError::kNetworkError)));
+    Sdk::SetReachability(Reachability::ReachableViaLocalAreaNetwork);
+    net().LoadAppOpenAd(kOpen, {}, record);
+    Run(1.0);
+    EXPECT_THAT(answers, ElementsAre(std::to_string(SecondNetworkError::kNetworkError), "Scripted"));
+}
+
+TEST_F(SecondAdNetworkTest, LoadCallsRecordTheRequestExtras) {
+    AdRequest request;
+    request.extras = {{"collapsible", "bottom"}};
+    net().LoadAppOpenAd(kOpen, request, {});
+    net().CreateBannerView(kView, AdSize::AnchoredAdaptive(), AdPosition::Bottom)->LoadAd(request);
+    std::vector<std::string> details;
+    for (const SdkCall& c : Sdk::Calls()) {
+        if (c.name == "LoadAppOpenAd" || c.name == "BannerView.LoadAd") details.push_back(c.name + " " + c.detail);
+    }
+    EXPECT_THAT(details, ElementsAre("LoadAppOpenAd unit=sn-app/1 extra.collapsible=\"bottom\"",
+                                     "BannerView.LoadAd unit=sn-app/2 extra.collapsible=\"bottom\""));
+}
+
 TEST_F(SecondAdNetworkTest, CollapsibleBannerShowsWhenLoadedAndPays) {
     auto view = net().CreateBannerView(kView, AdSize::AnchoredAdaptive(), AdPosition::Bottom);
     Keep(view->OnBannerAdLoaded.Subscribe([this] { Saw("loaded"); }));
