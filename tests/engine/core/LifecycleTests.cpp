@@ -17,9 +17,10 @@ namespace {
 
 std::vector<std::string> journal;
 
-// Writes every hook it receives to the journal as "<object>.<hook>".
+// Writes every hook it receives to the journal as "<label>.<hook>".
 class Probe : public Component {
 public:
+    std::string label;   // empty: the object's name
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
@@ -27,7 +28,9 @@ public:
     void LateUpdate() override { Note("LateUpdate"); }
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
-    void Note(const char* hook) { journal.push_back(gameObject()->name() + "." + hook); }
+    virtual void Note(const char* hook) {
+        journal.push_back((label.empty() ? gameObject()->name() : label) + "." + hook);
+    }
 };
 
 class FixedProbe : public Component {
@@ -219,21 +222,13 @@ TEST_F(LifecycleTest, AnExceptionInOneHookDoesNotStopTheOthers) {
     EXPECT_TRUE(log.Contains(LogLevel::Exception, "Update of thrower: boom"));
 }
 
-// Notes every hook as "<label>.<hook>" and throws from the one it is armed with, after noting it.
-class Witness : public Component {
+// A probe of the fixed step too, that throws from the one hook it is armed with, after noting it.
+class Witness final : public Probe {
 public:
-    std::string label;
     const char* armed = "";
-    void Awake() override { Note("Awake"); }
-    void OnEnable() override { Note("OnEnable"); }
-    void Start() override { Note("Start"); }
     void FixedUpdate() override { Note("FixedUpdate"); }
-    void Update() override { Note("Update"); }
-    void LateUpdate() override { Note("LateUpdate"); }
-    void OnDisable() override { Note("OnDisable"); }
-    void OnDestroy() override { Note("OnDestroy"); }
-    void Note(const char* hook) {
-        journal.push_back(label + "." + hook);
+    void Note(const char* hook) override {
+        Probe::Note(hook);
         if (std::string(hook) == armed) throw std::runtime_error(std::string("bomb in ") + hook);
     }
 };
