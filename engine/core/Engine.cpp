@@ -75,6 +75,7 @@ struct EngineAccess {
     static void RunStartsAndLists(int kind);
     static void RunPendingStarts();
     static void EnsureDefaultScenes();
+    static void JoinLists(Component* c);
 };
 
 namespace {
@@ -314,9 +315,8 @@ void Engine::OnComponentActivityChanged(Component* c) {
     bool shouldBeLive = go->activeInHierarchy() && c->enabled_ && c->awoken_ && !c->IsDestroying();
     if (shouldBeLive && !c->live_) {
         c->live_ = true;
-        for (int k = 0; k < 3; ++k) {
-            if (c->hookMask_ & kListMask[k]) AddToList(k, c, c->slots_[k]);
-        }
+        // A component joins its frame lists once it has started, so the lists never test for it.
+        if (c->started_) EngineAccess::JoinLists(c);
         if (!c->started_ && !c->startQueued_) {
             c->startQueued_ = true;
             s.pendingStart.emplace_back(c);
@@ -340,8 +340,15 @@ void EngineAccess::RunPendingStarts() {
         if (c->started_ || !c->live_) continue;   // a disabled one is queued again when enabled
         c->started_ = true;
         Engine::Guard("Start", c, [c] { c->Start(); });
+        if (s.pendingStart[i] && c->live_) JoinLists(c);
     }
     s.pendingStart.clear();
+}
+
+void EngineAccess::JoinLists(Component* c) {
+    for (int k = 0; k < 3; ++k) {
+        if ((c->hookMask_ & kListMask[k]) && c->slots_[k] < 0) AddToList(k, c, c->slots_[k]);
+    }
 }
 
 void EngineAccess::RunStartsAndLists(int k) {
@@ -358,7 +365,7 @@ void EngineAccess::RunStartsAndLists(int k) {
     const std::size_t n = l.items.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = l.items[i];
-        if (!c || !c->started_) continue;
+        if (!c) continue;
         try {
             switch (k) {
                 case kUpdateList: c->Update(); break;
