@@ -1,9 +1,6 @@
 // Audio sources and clips as the game's data sets them.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 
 #include "engine/audio/AudioLog.h"
@@ -13,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/Resources.h"
+#include "tests/support/TempAssets.h"
 
 using namespace vl;
 
@@ -22,23 +20,14 @@ class AudioData : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Reset();
-        std::string pattern = (std::filesystem::temp_directory_path() / "vl-audio-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        Resources::SetRoot(dir_.string());
+        assets_.emplace("vl-audio");
     }
     void TearDown() override {
         Engine::Reset();
-        Resources::SetRoot("assets");
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        assets_.reset();
     }
-    void Write(const std::string& path, const std::string& text) {
-        auto p = dir_ / path;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << text;
-    }
-    std::filesystem::path dir_;
+    void Write(const std::string& path, const std::string& text) { assets_->Write(path, text); }
+    std::optional<test::TempAssets> assets_;
 };
 
 TEST_F(AudioData, SourceWithClipByPathPlaysOnAwakeAndOutOfRangeVolumeIsClamped) {

@@ -1,9 +1,6 @@
 // The render components and the material record as the game's data sets them.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -11,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/Resources.h"
+#include "tests/support/TempAssets.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"
 #include "engine/render/Material.h"
@@ -27,30 +25,21 @@ class RenderData : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::Reset();
-        std::string pattern = (std::filesystem::temp_directory_path() / "vl-render-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        Resources::SetRoot(dir_.string());
+        assets_.emplace("vl-render");
         Write("Materials/Fade.json", R"({"$type": "Material", "name": "Fade", "shader": "Standard",
             "color": [1, 0.5, 0, 0.25], "floats": [{"name": "_Mode", "value": 2}],
             "keywords": ["_ALPHABLEND_ON"], "renderQueue": 3000})");
     }
     void TearDown() override {
         Engine::Reset();
-        Resources::SetRoot("assets");
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        assets_.reset();
     }
-    void Write(const std::string& path, const std::string& text) {
-        auto p = dir_ / path;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << text;
-    }
+    void Write(const std::string& path, const std::string& text) { assets_->Write(path, text); }
     GameObject* Spawn(const std::string& path, const std::string& rootJson) {
         Write(path + ".json", R"({"$type": "Template", "root": )" + rootJson + "}");
         return Instantiate(Resources::LoadTemplate(path));
     }
-    std::filesystem::path dir_;
+    std::optional<test::TempAssets> assets_;
 };
 
 TEST_F(RenderData, RenderersShareTheMaterialRecordOfOnePath) {
