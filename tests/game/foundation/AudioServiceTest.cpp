@@ -16,9 +16,9 @@
 #include "engine/data/Instantiate.h"
 #include "engine/data/Resources.h"
 #include "engine/store/PlayerPrefs.h"
-#include "game/foundation/AudioService.h"
-#include "game/foundation/AutoPlayAudio.h"
-#include "game/foundation/GamePreference.h"
+#include "game/foundation/audio/AudioService.h"
+#include "game/foundation/audio/AutoPlayAudio.h"
+#include "game/foundation/prefs/GamePreference.h"
 #include "tests/game/foundation/FoundationTest.h"
 
 using MainGame::Scripts::GameService::Preference::GamePreference;

@@ -6,7 +6,7 @@
 
 #include "engine/sdk/SdkTypes.h"
 #include "engine/ui/Button.h"
-#include "game/foundation/ToolUtils.h"
+#include "game/foundation/tools/ToolUtils.h"
 #include "tests/game/foundation/GameManagerFixture.h"
 
 namespace gamemanager_test {

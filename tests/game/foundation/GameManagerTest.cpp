@@ -4,7 +4,7 @@
 
 #include "engine/async/Routine.h"
 #include "engine/core/Transform.h"
-#include "game/foundation/UserData.h"
+#include "game/foundation/player/UserData.h"
 #include "tests/game/foundation/GameManagerFixture.h"
 
 namespace gamemanager_test {

@@ -8,7 +8,7 @@
 #include "engine/async/MainThread.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/foundation/ObserverManager.h"
+#include "game/foundation/framework/ObserverManager.h"
 #include "tests/game/foundation/FoundationTest.h"
 
 using MainGame::Services::Observer;

@@ -11,11 +11,11 @@
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/foundation/GameUnit.h"
-#include "game/foundation/MiniPool.h"
-#include "game/foundation/ObjPooler.h"
-#include "game/foundation/ParticlePool.h"
-#include "game/foundation/PoolObj.h"
+#include "game/foundation/pools/GameUnit.h"
+#include "game/foundation/pools/MiniPool.h"
+#include "game/foundation/pools/ObjPooler.h"
+#include "game/foundation/pools/ParticlePool.h"
+#include "game/foundation/pools/PoolObj.h"
 #include "tests/game/foundation/FoundationTest.h"
 
 using namespace vl;

@@ -12,10 +12,10 @@
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Resources.h"
-#include "game/foundation/GameUnit.h"
-#include "game/foundation/PoolControler.h"
-#include "game/foundation/PoolDatabaseSO.h"
-#include "game/foundation/SimplePool.h"
+#include "game/foundation/pools/GameUnit.h"
+#include "game/foundation/pools/PoolControler.h"
+#include "game/foundation/pools/PoolDatabaseSO.h"
+#include "game/foundation/pools/SimplePool.h"
 #include "tests/game/foundation/FoundationTest.h"
 
 using namespace vl;

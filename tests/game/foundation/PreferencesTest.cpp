@@ -9,8 +9,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/PlayerPrefs.h"
-#include "game/foundation/GamePreference.h"
-#include "game/foundation/PreferenceService.h"
+#include "game/foundation/prefs/GamePreference.h"
+#include "game/foundation/prefs/PreferenceService.h"
 
 using MainGame::Scripts::GameService::Preference::GamePreference;
 using MainGame::Scripts::GameService::Preference::IGamePreference;

@@ -12,7 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/foundation/Sensor_Collider.h"
+#include "game/foundation/tools/Sensor_Collider.h"
 #include "tests/game/foundation/FoundationTest.h"
 
 using namespace vl;

@@ -7,9 +7,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "game/foundation/BaseManager.h"
-#include "game/foundation/Singleton.h"
-#include "game/foundation/SingletonGame.h"
+#include "game/foundation/framework/BaseManager.h"
+#include "game/foundation/framework/Singleton.h"
+#include "game/foundation/framework/SingletonGame.h"
 #include "tests/game/foundation/FoundationTest.h"
 
 using namespace vl;

@@ -15,10 +15,10 @@
 #include "engine/data/Instantiate.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneManager.h"
-#include "game/foundation/BaseManager.h"
-#include "game/foundation/ObserverManager.h"
-#include "game/foundation/Singleton.h"
-#include "game/foundation/SingletonLoader.h"
+#include "game/foundation/framework/BaseManager.h"
+#include "game/foundation/framework/ObserverManager.h"
+#include "game/foundation/framework/Singleton.h"
+#include "game/foundation/framework/SingletonLoader.h"
 #include "tests/game/foundation/FoundationTest.h"
 
 using MainGame::Services::Utils::Singleton;

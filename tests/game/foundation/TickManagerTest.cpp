@@ -5,7 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "game/foundation/TickManager.h"
+#include "game/foundation/flow/TickManager.h"
 #include "tests/game/foundation/FoundationTest.h"
 
 namespace foundation_test {

@@ -13,8 +13,8 @@
 #include "engine/core/Log.h"
 #include "engine/render/Sky.h"
 #include "engine/store/PlayerPrefs.h"
-#include "game/foundation/GamePreference.h"
-#include "game/foundation/TimerManager.h"
+#include "game/foundation/flow/TimerManager.h"
+#include "game/foundation/prefs/GamePreference.h"
 #include "tests/game/foundation/FoundationTest.h"
 
 using MainGame::Scripts::GameService::Preference::GamePreference;

@@ -16,10 +16,10 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Selectable.h"
-#include "game/foundation/GameLogger.h"
-#include "game/foundation/SoundManager.h"
-#include "game/foundation/ToolUtils.h"
-#include "game/foundation/TypeCatcher.h"
+#include "game/foundation/audio/SoundManager.h"
+#include "game/foundation/tools/GameLogger.h"
+#include "game/foundation/tools/ToolUtils.h"
+#include "game/foundation/tools/TypeCatcher.h"
 #include "tests/game/foundation/FoundationTest.h"
 
 using MainGame::Services::Utils::GameLogger;

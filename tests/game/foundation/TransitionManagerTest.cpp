@@ -24,9 +24,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/foundation/AudioService.h"
-#include "game/foundation/TickManager.h"
-#include "game/foundation/TransitionManager.h"
+#include "game/foundation/audio/AudioService.h"
+#include "game/foundation/flow/TickManager.h"
+#include "game/foundation/flow/TransitionManager.h"
 #include "tests/game/foundation/FoundationTest.h"
 
 namespace foundation_test {

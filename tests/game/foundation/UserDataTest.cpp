@@ -14,10 +14,10 @@
 #include "engine/core/Random.h"
 #include "engine/data/Resources.h"
 #include "engine/store/PlayerPrefs.h"
-#include "game/foundation/EnumNames.h"
-#include "game/foundation/ISkin.h"
-#include "game/foundation/ShopManager.h"
-#include "game/foundation/UserData.h"
+#include "game/foundation/player/ShopManager.h"
+#include "game/foundation/player/UserData.h"
+#include "game/foundation/ports/ISkin.h"
+#include "game/foundation/tools/EnumNames.h"
 #include "tests/game/foundation/FoundationTest.h"
 
 using namespace vl;

@@ -1,5 +1,0 @@
-#include "game/foundation/GameUnit.h"
-
-#include "engine/data/ComponentRegistry.h"
-
-VL_COMPONENT(GameUnit, fields.Add("poolType", &GameUnit::poolType));

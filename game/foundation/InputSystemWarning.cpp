@@ -1,9 +1,0 @@
-#include "game/foundation/InputSystemWarning.h"
-
-#include "engine/data/ComponentRegistry.h"
-
-namespace MainGame {
-
-VL_COMPONENT(InputSystemWarning);
-
-}  // namespace MainGame

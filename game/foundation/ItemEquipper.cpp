@@ -1,9 +1,0 @@
-#include "game/foundation/ItemEquipper.h"
-
-#include "engine/data/ComponentRegistry.h"
-
-namespace MainGame {
-
-VL_COMPONENT(ItemEquipper);
-
-}  // namespace MainGame

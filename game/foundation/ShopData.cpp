@@ -1,6 +1,0 @@
-#include "game/foundation/ShopData.h"
-
-VL_RECORD(ShopData, fields.Add("pets", &ShopData::pets)
-                        .Add("balos", &ShopData::balos)
-                        .Add("trails", &ShopData::trails)
-                        .Add("skins", &ShopData::skins));

@@ -1,9 +1,0 @@
-#include "game/foundation/TestScript.h"
-
-#include "engine/data/ComponentRegistry.h"
-
-namespace MainGame {
-
-VL_COMPONENT(TestScript);
-
-}  // namespace MainGame

@@ -1,0 +1,15 @@
+#pragma once
+// The outfit catalogue: one list per category. The shop, the spin wheel and the outfit reward popup
+// hold it; it has a record for every item that can be offered.
+#include "game/foundation/player/ShopItemData.h"
+#include "game/ui/BaloType.h"
+#include "game/ui/PetType.h"
+#include "game/ui/SkinType.h"
+#include "game/ui/TrailType.h"
+
+struct ShopData {
+    ShopItemDatas<PetType> pets;
+    ShopItemDatas<BaloType> balos;  // wings
+    ShopItemDatas<TrailType> trails;
+    ShopItemDatas<SkinType> skins;
+};
