@@ -16,16 +16,16 @@
 #include "engine/sdk/RemoteConfig.h"
 #include "engine/sdk/Sdk.h"
 #include "engine/ui/Button.h"
-#include "game/course/ICheckPointManager.h"
 #include "game/foundation/flow/ITransitionManager.h"
 #include "game/foundation/flow/MapOrder.h"
 #include "game/foundation/player/UserData.h"
+#include "game/foundation/ports/ICheckPointManager.h"
+#include "game/foundation/ports/IGameTrackingService.h"
+#include "game/foundation/ports/INotificationManager.h"
 #include "game/foundation/ports/IUIManager.h"
+#include "game/foundation/ports/SDKConfigSetting.h"
 #include "game/foundation/prefs/GamePreference.h"
 #include "game/foundation/tools/ToolUtils.h"
-#include "game/services/IGameTrackingService.h"
-#include "game/services/INotificationManager.h"
-#include "game/services/SDKConfigSetting.h"
 
 namespace MainGame::Controllers {
 

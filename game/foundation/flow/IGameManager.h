@@ -15,8 +15,8 @@
 #include "engine/async/ReactiveProperty.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector2.h"
-#include "game/services/IAdService.h"
-#include "game/ui/IToastUIScript.h"
+#include "game/foundation/ports/IAdService.h"
+#include "game/foundation/ports/IToastUIScript.h"
 
 namespace vl {
 class Button;

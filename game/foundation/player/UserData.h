@@ -11,14 +11,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/store/PlayerPrefs.h"
+#include "game/foundation/player/BaloType.h"
+#include "game/foundation/player/PetType.h"
 #include "game/foundation/player/ShopItem.h"
 #include "game/foundation/player/ShopManager.h"
+#include "game/foundation/player/ShopType.h"
+#include "game/foundation/player/SkinType.h"
+#include "game/foundation/player/TrailType.h"
 #include "game/foundation/tools/EnumNames.h"
-#include "game/ui/BaloType.h"
-#include "game/ui/PetType.h"
-#include "game/ui/ShopType.h"
-#include "game/ui/SkinType.h"
-#include "game/ui/TrailType.h"
 
 struct UserData {
     static constexpr const char* Key_Coin = "user_cash";        // shared with the game manager's cash

@@ -7,7 +7,7 @@
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/render/Material.h"
-#include "game/ui/WeaponType.h"
+#include "game/foundation/player/WeaponType.h"
 
 struct WeaponItem {
     std::string name;

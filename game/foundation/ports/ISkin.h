@@ -4,7 +4,7 @@
 // outfit component itself (Skin) lives with the outfits and implements this.
 #include <cstdint>
 
-#include "game/ui/ShopType.h"
+#include "game/foundation/player/ShopType.h"
 
 class ISkin {
 public:

@@ -8,15 +8,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
+#include "game/foundation/player/BaloType.h"
+#include "game/foundation/player/PetType.h"
 #include "game/foundation/player/PoolType.h"
 #include "game/foundation/player/ShopData.h"
+#include "game/foundation/player/SkinType.h"
+#include "game/foundation/player/TrailType.h"
 #include "game/foundation/player/WeaponData.h"
+#include "game/foundation/player/WeaponType.h"
 #include "game/foundation/tools/EnumNames.h"
-#include "game/ui/BaloType.h"
-#include "game/ui/PetType.h"
-#include "game/ui/SkinType.h"
-#include "game/ui/TrailType.h"
-#include "game/ui/WeaponType.h"
 #include "tests/game/foundation/FoundationTest.h"
 
 using namespace vl;
