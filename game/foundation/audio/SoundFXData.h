@@ -2,7 +2,7 @@
 // The game's sound effects: each value is its clip's place in the audio service's `soundClips`.
 #include <cstdint>
 
-#include "engine/data/ComponentRegistry.h"
+#include "game/foundation/tools/EnumMembers.h"
 
 enum class SoundFXData : std::int32_t {
     CheckPoint = 0,
@@ -15,7 +15,4 @@ enum class SoundFXData : std::int32_t {
     SpinWheel = 7,
     WinGame = 8,
 };
-VL_ENUM(SoundFXData, {"CheckPoint", SoundFXData::CheckPoint}, {"ClickUI", SoundFXData::ClickUI},
-        {"Dead", SoundFXData::Dead}, {"Jump", SoundFXData::Jump}, {"Revive", SoundFXData::Revive},
-        {"SpendCoin", SoundFXData::SpendCoin}, {"SpinReward", SoundFXData::SpinReward},
-        {"SpinWheel", SoundFXData::SpinWheel}, {"WinGame", SoundFXData::WinGame});
+VL_GAME_ENUM(SoundFXData, CheckPoint, ClickUI, Dead, Jump, Revive, SpendCoin, SpinReward, SpinWheel, WinGame);

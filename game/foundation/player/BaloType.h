@@ -3,7 +3,7 @@
 // (102..106) that no item names. WingsNone (0) is the empty slot.
 #include <cstdint>
 
-#include "engine/data/ComponentRegistry.h"
+#include "game/foundation/tools/EnumMembers.h"
 
 enum class BaloType : std::int32_t {
     WingsNone = 0,
@@ -36,17 +36,7 @@ enum class BaloType : std::int32_t {
     get_wing27 = 101,
 };
 
-VL_ENUM(BaloType, {"WingsNone", BaloType::WingsNone}, {"get_wing1", BaloType::get_wing1},
-        {"get_wing2", BaloType::get_wing2}, {"get_wing3", BaloType::get_wing3},
-        {"get_wing4", BaloType::get_wing4}, {"get_wing5", BaloType::get_wing5},
-        {"get_wing6", BaloType::get_wing6}, {"get_wing7", BaloType::get_wing7},
-        {"get_wing8", BaloType::get_wing8}, {"get_wing9", BaloType::get_wing9},
-        {"get_wing10", BaloType::get_wing10}, {"get_wing11", BaloType::get_wing11},
-        {"get_wing12", BaloType::get_wing12}, {"get_wing13", BaloType::get_wing13},
-        {"get_wing14", BaloType::get_wing14}, {"get_wing15", BaloType::get_wing15},
-        {"get_wing16", BaloType::get_wing16}, {"get_wing17", BaloType::get_wing17},
-        {"get_wing18", BaloType::get_wing18}, {"get_wing19", BaloType::get_wing19},
-        {"get_wing20", BaloType::get_wing20}, {"get_wing21", BaloType::get_wing21},
-        {"get_wing22", BaloType::get_wing22}, {"get_wing23", BaloType::get_wing23},
-        {"get_wing24", BaloType::get_wing24}, {"get_wing25", BaloType::get_wing25},
-        {"get_wing26", BaloType::get_wing26}, {"get_wing27", BaloType::get_wing27});
+VL_GAME_ENUM(BaloType, WingsNone, get_wing1, get_wing2, get_wing3, get_wing4, get_wing5, get_wing6, get_wing7,
+             get_wing8, get_wing9, get_wing10, get_wing11, get_wing12, get_wing13, get_wing14, get_wing15,
+             get_wing16, get_wing17, get_wing18, get_wing19, get_wing20, get_wing21, get_wing22, get_wing23,
+             get_wing24, get_wing25, get_wing26, get_wing27);

@@ -2,7 +2,7 @@
 // The pets that hover beside a character; the numbers are their pool keys. Pet_None (0) is the empty slot.
 #include <cstdint>
 
-#include "engine/data/ComponentRegistry.h"
+#include "game/foundation/tools/EnumMembers.h"
 
 enum class PetType : std::int32_t {
     Pet_None = 0,
@@ -40,18 +40,7 @@ enum class PetType : std::int32_t {
     get_pet32 = 70,
 };
 
-VL_ENUM(PetType, {"Pet_None", PetType::Pet_None}, {"get_pet1", PetType::get_pet1},
-        {"get_pet2", PetType::get_pet2}, {"get_pet3", PetType::get_pet3}, {"get_pet4", PetType::get_pet4},
-        {"get_pet5", PetType::get_pet5}, {"get_pet6", PetType::get_pet6}, {"get_pet7", PetType::get_pet7},
-        {"get_pet8", PetType::get_pet8}, {"get_pet9", PetType::get_pet9}, {"get_pet10", PetType::get_pet10},
-        {"get_pet11", PetType::get_pet11}, {"get_pet12", PetType::get_pet12},
-        {"get_pet13", PetType::get_pet13}, {"get_pet14", PetType::get_pet14},
-        {"get_pet15", PetType::get_pet15}, {"get_pet16", PetType::get_pet16},
-        {"get_pet17", PetType::get_pet17}, {"get_pet18", PetType::get_pet18},
-        {"get_pet19", PetType::get_pet19}, {"get_pet20", PetType::get_pet20},
-        {"get_pet21", PetType::get_pet21}, {"get_pet22", PetType::get_pet22},
-        {"get_pet23", PetType::get_pet23}, {"get_pet24", PetType::get_pet24},
-        {"get_pet25", PetType::get_pet25}, {"get_pet26", PetType::get_pet26},
-        {"get_pet27", PetType::get_pet27}, {"get_pet28", PetType::get_pet28},
-        {"get_pet29", PetType::get_pet29}, {"get_pet30", PetType::get_pet30},
-        {"get_pet31", PetType::get_pet31}, {"get_pet32", PetType::get_pet32});
+VL_GAME_ENUM(PetType, Pet_None, get_pet1, get_pet2, get_pet3, get_pet4, get_pet5, get_pet6, get_pet7,
+             get_pet8, get_pet9, get_pet10, get_pet11, get_pet12, get_pet13, get_pet14, get_pet15, get_pet16,
+             get_pet17, get_pet18, get_pet19, get_pet20, get_pet21, get_pet22, get_pet23, get_pet24,
+             get_pet25, get_pet26, get_pet27, get_pet28, get_pet29, get_pet30, get_pet31, get_pet32);

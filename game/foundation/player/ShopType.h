@@ -4,9 +4,8 @@
 // player data below the interface layer can name a slot without the screen.
 #include <cstdint>
 
-#include "engine/data/ComponentRegistry.h"
+#include "game/foundation/tools/EnumMembers.h"
 
 enum class ShopType : std::int32_t { Pet = 0, Balo = 1, Trail = 2, Skin = 3, Weapon = 4 };
 
-VL_ENUM(ShopType, {"Pet", ShopType::Pet}, {"Balo", ShopType::Balo}, {"Trail", ShopType::Trail},
-        {"Skin", ShopType::Skin}, {"Weapon", ShopType::Weapon});
+VL_GAME_ENUM(ShopType, Pet, Balo, Trail, Skin, Weapon);

@@ -4,7 +4,7 @@
 // skin, so 0 is no member.
 #include <cstdint>
 
-#include "engine/data/ComponentRegistry.h"
+#include "game/foundation/tools/EnumMembers.h"
 
 enum class SkinType : std::int32_t {
     get_character1 = 11,
@@ -43,20 +43,10 @@ enum class SkinType : std::int32_t {
     get_character34 = 129,
 };
 
-VL_ENUM(SkinType, {"get_character1", SkinType::get_character1}, {"get_character2", SkinType::get_character2},
-        {"get_character3", SkinType::get_character3}, {"get_character4", SkinType::get_character4},
-        {"get_character5", SkinType::get_character5}, {"get_character6", SkinType::get_character6},
-        {"get_character7", SkinType::get_character7}, {"get_character8", SkinType::get_character8},
-        {"get_character9", SkinType::get_character9}, {"get_character10", SkinType::get_character10},
-        {"get_character11", SkinType::get_character11}, {"get_character12", SkinType::get_character12},
-        {"get_character13", SkinType::get_character13}, {"get_character14", SkinType::get_character14},
-        {"get_character15", SkinType::get_character15}, {"get_character16", SkinType::get_character16},
-        {"get_character17", SkinType::get_character17}, {"get_character18", SkinType::get_character18},
-        {"get_character19", SkinType::get_character19}, {"get_character20", SkinType::get_character20},
-        {"get_character21", SkinType::get_character21}, {"get_character22", SkinType::get_character22},
-        {"get_character23", SkinType::get_character23}, {"get_character24", SkinType::get_character24},
-        {"get_character25", SkinType::get_character25}, {"get_character26", SkinType::get_character26},
-        {"get_character27", SkinType::get_character27}, {"get_character28", SkinType::get_character28},
-        {"get_character29", SkinType::get_character29}, {"get_character30", SkinType::get_character30},
-        {"get_character31", SkinType::get_character31}, {"get_character32", SkinType::get_character32},
-        {"get_character33", SkinType::get_character33}, {"get_character34", SkinType::get_character34});
+VL_GAME_ENUM(SkinType, get_character1, get_character2, get_character3, get_character4, get_character5,
+             get_character6, get_character7, get_character8, get_character9, get_character10, get_character11,
+             get_character12, get_character13, get_character14, get_character15, get_character16,
+             get_character17, get_character18, get_character19, get_character20, get_character21,
+             get_character22, get_character23, get_character24, get_character25, get_character26,
+             get_character27, get_character28, get_character29, get_character30, get_character31,
+             get_character32, get_character33, get_character34);

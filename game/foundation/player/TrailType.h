@@ -3,7 +3,7 @@
 // that no item names. Trail_None (0) is the empty slot.
 #include <cstdint>
 
-#include "engine/data/ComponentRegistry.h"
+#include "game/foundation/tools/EnumMembers.h"
 
 enum class TrailType : std::int32_t {
     Trail_None = 0,
@@ -19,9 +19,5 @@ enum class TrailType : std::int32_t {
     get_trail10 = 116,
 };
 
-VL_ENUM(TrailType, {"Trail_None", TrailType::Trail_None}, {"get_trail1", TrailType::get_trail1},
-        {"get_trail2", TrailType::get_trail2}, {"get_trail3", TrailType::get_trail3},
-        {"get_trail4", TrailType::get_trail4}, {"get_trail5", TrailType::get_trail5},
-        {"get_trail6", TrailType::get_trail6}, {"get_trail7", TrailType::get_trail7},
-        {"get_trail8", TrailType::get_trail8}, {"get_trail9", TrailType::get_trail9},
-        {"get_trail10", TrailType::get_trail10});
+VL_GAME_ENUM(TrailType, Trail_None, get_trail1, get_trail2, get_trail3, get_trail4, get_trail5, get_trail6,
+             get_trail7, get_trail8, get_trail9, get_trail10);

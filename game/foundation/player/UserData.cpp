@@ -51,7 +51,7 @@ void UserData::OnInitData() {
     playerBalo = GetEnumData(Key_Player_Balo, BaloType::WingsNone);
     playerTrail = GetEnumData(Key_Player_Trail, TrailType::Trail_None);
     playerSkin = GetEnumData(Key_Player_Skin, SkinType::get_character1);
-    const std::int32_t bought = Code(ShopItem::State::Bought);
+    const std::int32_t bought = Code(ShopItemState::Bought);
     SetDataState(MainGame::EnumName(PetType::Pet_None), bought);
     SetDataState(MainGame::EnumName(BaloType::WingsNone), bought);
     SetDataState(MainGame::EnumName(TrailType::Trail_None), bought);
@@ -108,8 +108,8 @@ std::int32_t UserData::GetDataState(std::string_view key, std::int32_t id, std::
 }
 
 bool UserData::IsUnowned(const std::string& key) const {
-    const std::int32_t state = GetDataState(key, Code(ShopItem::State::Buy));
-    return state == Code(ShopItem::State::Buy) || state == Code(ShopItem::State::BuyWithADS);
+    const std::int32_t state = GetDataState(key, Code(ShopItemState::Buy));
+    return state == Code(ShopItemState::Buy) || state == Code(ShopItemState::BuyWithADS);
 }
 
 void UserData::AddSpin(std::int32_t amount) {

@@ -13,7 +13,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "game/foundation/player/BaloType.h"
 #include "game/foundation/player/PetType.h"
-#include "game/foundation/player/ShopItem.h"
+#include "game/foundation/player/ShopItemState.h"
 #include "game/foundation/player/ShopManager.h"
 #include "game/foundation/player/ShopType.h"
 #include "game/foundation/player/SkinType.h"
@@ -80,11 +80,11 @@ struct UserData {
     template <class T>
     void UnlockItem(T item) {
         const std::string name = MainGame::EnumName(item);
-        const auto state = static_cast<ShopItem::State>(GetDataState(name, Code(ShopItem::State::Buy)));
-        if (state == ShopItem::State::Buy) {
-            SetDataState(name, Code(ShopItem::State::Equipped));
+        const auto state = static_cast<ShopItemState>(GetDataState(name, Code(ShopItemState::Buy)));
+        if (state == ShopItemState::Buy) {
+            SetDataState(name, Code(ShopItemState::Equipped));
             vl::Log("Bạn đã mở khóa " + MainGame::EnumTypeName<T>() + ": " + name);
-        } else if (state == ShopItem::State::Bought) {
+        } else if (state == ShopItemState::Bought) {
             vl::Log(MainGame::EnumTypeName<T>() + " " + name + " đã được mở khóa từ trước.");
         }
     }
@@ -94,7 +94,7 @@ struct UserData {
     // has a live one) is dressed in it. Nothing is flushed.
     template <class T>
     void ClaimAndEquip(T newItem, T& currentItem, std::string_view playerKey, ShopType shopType) {
-        SetDataState(MainGame::EnumName(currentItem), Code(ShopItem::State::Bought));
+        SetDataState(MainGame::EnumName(currentItem), Code(ShopItemState::Bought));
         UnlockItem(newItem);
         SetEnumData(playerKey, currentItem, newItem);
         if (ISkin* skin = ShopManager::Ins()->currentSkin.get())
@@ -132,6 +132,6 @@ struct UserData {
     void SetSpinCount(std::int32_t value);  // flushes
 
 private:
-    static constexpr std::int32_t Code(ShopItem::State s) { return static_cast<std::int32_t>(s); }
+    static constexpr std::int32_t Code(ShopItemState s) { return static_cast<std::int32_t>(s); }
     bool IsUnowned(const std::string& key) const;
 };

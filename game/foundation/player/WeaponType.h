@@ -2,7 +2,7 @@
 // The weapons, three families of three; the numbers are their pool keys.
 #include <cstdint>
 
-#include "engine/data/ComponentRegistry.h"
+#include "game/foundation/tools/EnumMembers.h"
 
 enum class WeaponType : std::int32_t {
     W_Hammer_1 = 2,
@@ -16,8 +16,5 @@ enum class WeaponType : std::int32_t {
     W_Boomerang_3 = 10,
 };
 
-VL_ENUM(WeaponType, {"W_Hammer_1", WeaponType::W_Hammer_1}, {"W_Hammer_2", WeaponType::W_Hammer_2},
-        {"W_Hammer_3", WeaponType::W_Hammer_3}, {"W_Candy_1", WeaponType::W_Candy_1},
-        {"W_Candy_2", WeaponType::W_Candy_2}, {"W_Candy_3", WeaponType::W_Candy_3},
-        {"W_Boomerang_1", WeaponType::W_Boomerang_1}, {"W_Boomerang_2", WeaponType::W_Boomerang_2},
-        {"W_Boomerang_3", WeaponType::W_Boomerang_3});
+VL_GAME_ENUM(WeaponType, W_Hammer_1, W_Hammer_2, W_Hammer_3, W_Candy_1, W_Candy_2, W_Candy_3, W_Boomerang_1,
+             W_Boomerang_2, W_Boomerang_3);

@@ -9,6 +9,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/foundation/tools/EnumMembers.h"
 
 enum class ParticleType : std::int32_t {
     Hit_1 = 0,
@@ -19,9 +20,7 @@ enum class ParticleType : std::int32_t {
     LevelUp_3 = 5
 };
 
-VL_ENUM(ParticleType, {"Hit_1", ParticleType::Hit_1}, {"Hit_2", ParticleType::Hit_2},
-        {"Hit_3", ParticleType::Hit_3}, {"LevelUp_1", ParticleType::LevelUp_1},
-        {"LevelUp_2", ParticleType::LevelUp_2}, {"LevelUp_3", ParticleType::LevelUp_3});
+VL_GAME_ENUM(ParticleType, Hit_1, Hit_2, Hit_3, LevelUp_1, LevelUp_2, LevelUp_3);
 
 class ParticlePool {
 public:

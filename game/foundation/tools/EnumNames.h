@@ -1,5 +1,5 @@
 #pragma once
-// Names and values of the game's data enumerations (those declared with VL_ENUM): an outfit item's
+// Names and values of the game's data enumerations (declared with VL_GAME_ENUM): an outfit item's
 // member name is its stored state key and the text of its log lines.
 #include <algorithm>
 #include <cstdint>

@@ -23,7 +23,7 @@
 using namespace vl;
 using MainGame::EnumName;
 using MainGame::EnumValues;
-using State = ShopItem::State;
+using State = ShopItemState;
 
 namespace foundation_test {
 
