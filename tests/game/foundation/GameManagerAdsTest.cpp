@@ -85,7 +85,9 @@ TEST_P(RewardAnswers, StoreCompletionButtonAndToastFollowTheAnswer) {
 
     gm->ShowReward(
         "reward_skin", [&] { ++completions; }, button, ToastAnchor::Bottom, vl::Vector2(0, 120));
-    if (button) EXPECT_FALSE(button->interactable()) << c.name;
+    if (button) {
+        EXPECT_FALSE(button->interactable()) << c.name;
+    }
     ASSERT_TRUE(answer);
     const std::int64_t now = MainGame::Services::Utils::ToolUtils::GetCurrentUnixTimestampSeconds();
     answer(c.state);
@@ -117,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
         RewardCase{"not available", RewardedState::NotAvailable, true, false, "No ads available"},
         RewardCase{"not available, no button", RewardedState::NotAvailable, false, false,
                    "No ads available"}),
-    [](const ::testing::TestParamInfo<RewardCase>& info) {
-        std::string n = info.param.name;
+    [](const ::testing::TestParamInfo<RewardCase>& param) {
+        std::string n = param.param.name;
         for (char& ch : n) {
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         }

@@ -107,9 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{"layer outside, tag matches", kTrapLayer, "Bot", "Bot", true},
                       TargetCase{"layer inside, tag differs", kPlayerLayer, "Untagged", "Bot", true},
                       TargetCase{"neither", kTrapLayer, "Untagged", "Bot", false}),
-    [](const auto& info) {
+    [](const auto& param) {
         std::string name;
-        for (const char* p = info.param.name; *p; ++p)
+        for (const char* p = param.param.name; *p; ++p)
             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
         return name;
     });

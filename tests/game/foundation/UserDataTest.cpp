@@ -149,9 +149,9 @@ INSTANTIATE_TEST_SUITE_P(
             "claim and equip",
             [](UserData& d) { d.ClaimAndEquip(PetType::get_pet2, d.playerPet, "PlayerHat", ShopType::Pet); },
             "PlayerHat", 40, 0}),
-    [](const auto& info) {
+    [](const auto& param) {
         std::string name;
-        for (const char* p = info.param.name; *p; ++p) name += *p == ' ' ? '_' : *p;
+        for (const char* p = param.param.name; *p; ++p) name += *p == ' ' ? '_' : *p;
         return name;
     });
 
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(FromEachState, PlayerDataClaims,
                                            Claim{"Bought", 1, 1,
                                                  "PetType get_pet7 đã được mở khóa từ trước."},
                                            Claim{"Equipped", 2, 2, ""}, Claim{"BuyWithADS", 4, 4, ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PlayerData, ClaimingWithoutALiveOutfitSkipsTheDressing) {
     UserDataTestSkin* skin = PlayerSkin();
