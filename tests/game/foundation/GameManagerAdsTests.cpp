@@ -85,7 +85,9 @@ TEST_P(RewardAnswers, StoreCompletionButtonAndToastFollowTheAnswer) {
 
     gm->ShowReward(
         "reward_skin", [&] { ++completions; }, button, ToastAnchor::Bottom, vl::Vector2(0, 120));
-    if (button) EXPECT_FALSE(button->interactable()) << c.name;
+    if (button) {
+        EXPECT_FALSE(button->interactable()) << c.name;
+    }
     ASSERT_TRUE(answer);
     const std::int64_t now = MainGame::Services::Utils::ToolUtils::GetCurrentUnixTimestampSeconds();
     answer(c.state);

@@ -77,9 +77,15 @@ TEST_P(PreferenceEncodings, WriteStoresTheKeyInItsEncoding) {
     const Write& w = GetParam();
     w.write(*prefs);
     ASSERT_TRUE(PlayerPrefs::HasKey(w.key)) << w.name;
-    if (auto* i = std::get_if<std::int32_t>(&w.stored)) EXPECT_EQ(PlayerPrefs::GetInt(w.key, -99), *i) << w.name;
-    if (auto* f = std::get_if<float>(&w.stored)) EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(w.key, -99.f), *f) << w.name;
-    if (auto* s = std::get_if<std::string>(&w.stored)) EXPECT_EQ(PlayerPrefs::GetString(w.key, "?"), *s) << w.name;
+    if (auto* i = std::get_if<std::int32_t>(&w.stored)) {
+        EXPECT_EQ(PlayerPrefs::GetInt(w.key, -99), *i) << w.name;
+    }
+    if (auto* f = std::get_if<float>(&w.stored)) {
+        EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(w.key, -99.f), *f) << w.name;
+    }
+    if (auto* s = std::get_if<std::string>(&w.stored)) {
+        EXPECT_EQ(PlayerPrefs::GetString(w.key, "?"), *s) << w.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -161,7 +167,7 @@ TEST_F(Preferences, CountersAndFirstOpenFollowTheirWrites) {
 
 TEST_F(Preferences, ClearTimeZeroesTheFiveKeysOfOneSceneOnly) {
     for (int percent : {100, 70, 50, 20, -1}) {
-        prefs->SetTime(10.f + percent, "Level 1", percent);
+        prefs->SetTime(10.f + static_cast<float>(percent), "Level 1", percent);
         prefs->SetTime(5.f, "Level 1 Night", percent);
     }
     prefs->ClearTime("Level 1");

@@ -127,10 +127,11 @@ TEST_F(Transitions, FadesInLoadsHeldActivatesBehindThePictureWaitsTheMinimumAndF
     // frame 12, is released and activates at that frame's end; 2 s after the load's start (frame 24) the
     // fade-out begins and ends at frame 32.
     ASSERT_EQ(frames.size(), 32u) << "1 s + 2 s + 1 s at 1/8 s a frame";
-    for (int f = 1; f <= 7; ++f) EXPECT_FLOAT_EQ(frames[f - 1].alpha, kDt * (f + 1)) << "frame " << f;
+    for (int f = 1; f <= 7; ++f)
+        EXPECT_FLOAT_EQ(frames[f - 1].alpha, kDt * static_cast<float>(f + 1)) << "frame " << f;
     for (int f = 8; f <= 23; ++f) EXPECT_FLOAT_EQ(frames[f - 1].alpha, 1.f) << "frame " << f;
     for (int f = 24; f <= 31; ++f)
-        EXPECT_FLOAT_EQ(frames[f - 1].alpha, 1.f - kDt * (f - 23)) << "frame " << f;
+        EXPECT_FLOAT_EQ(frames[f - 1].alpha, 1.f - kDt * static_cast<float>(f - 23)) << "frame " << f;
     EXPECT_FLOAT_EQ(frames[31].alpha, 0.f);
 
     for (int f = 1; f <= 11; ++f) EXPECT_EQ(frames[f - 1].scene, "Lobby") << "frame " << f;
@@ -194,7 +195,9 @@ TEST_F(Transitions, AZeroFadeSetsTheAlphaAtOnce) {
     while (manager->IsTransitioning() && frames < 100) {
         Step();
         ++frames;
-        if (manager->IsTransitioning()) EXPECT_FLOAT_EQ(group->alpha(), 1.f) << "frame " << frames;
+        if (manager->IsTransitioning()) {
+            EXPECT_FLOAT_EQ(group->alpha(), 1.f) << "frame " << frames;
+        }
     }
     EXPECT_EQ(frames, 16) << "only the 2 s from the load's start";
     EXPECT_FLOAT_EQ(group->alpha(), 0.f);
