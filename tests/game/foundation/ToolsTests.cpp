@@ -69,8 +69,8 @@ struct TimeText {
     const char* expected;
 };
 void PrintTo(const TimeText& c, std::ostream* os) {
-    *os << c.name << ": " << c.seconds << " s" << (c.hour ? " h" : "") << (c.minute ? " m" : "")
-        << (c.second ? " s" : "") << " joined by \"" << c.separator << "\" is \"" << c.expected << "\"";
+    *os << c.name << ": " << c.seconds << " s as" << (c.hour ? " hours" : "") << (c.minute ? " minutes" : "")
+        << (c.second ? " seconds" : "") << " joined by \"" << c.separator << "\" is \"" << c.expected << "\"";
 }
 class TimeStrings : public ::testing::TestWithParam<TimeText> {};
 TEST_P(TimeStrings, JoinsTheShownParts) {
