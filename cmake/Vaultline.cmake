@@ -34,13 +34,15 @@ function(vl_add_library)
 endfunction()
 
 # vl_add_test(NAME engine_core_tests SOURCES ... DEPS ...): one GoogleTest executable, found by ctest.
+# Parameterised cases are registered under their generated name (Suite.Test/just_under), never their printed
+# value: a printed struct is a byte dump holding addresses, so the name would change from build to build.
 function(vl_add_test)
     cmake_parse_arguments(A "" "NAME" "SOURCES;DEPS" ${ARGN})
     add_executable(${A_NAME} ${A_SOURCES})
     target_link_libraries(${A_NAME} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${A_NAME} PRIVATE VAULTLINE_ASSETS_DIR="${VAULTLINE_ASSETS_DIR}"
                                                  VAULTLINE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-    gtest_discover_tests(${A_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+    gtest_discover_tests(${A_NAME} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
 # vl_add_bench(NAME engine_core_bench SOURCES ... DEPS ...): one Google Benchmark program.

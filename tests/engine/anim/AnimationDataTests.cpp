@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "engine/anim/AnimationAssets.h"
@@ -13,6 +14,7 @@
 #include "engine/data/Instantiate.h"
 #include "engine/data/Resources.h"
 #include "tests/engine/anim/AnimatorTestSupport.h"
+#include "tests/support/CaseName.h"
 
 using namespace vl;
 using namespace animtest;
@@ -97,6 +99,10 @@ struct BadFile {
     const char* json;
     const char* where;   // the place the error must name
 };
+void PrintTo(const BadFile& c, std::ostream* os) {
+    *os << (c.controller ? "controller " : "clip ") << c.name << " " << c.json << " (error names " << c.where
+        << ")";
+}
 class RefusedData : public AnimationData, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(RefusedData, ErrorNamesTheFileAndThePlace) {
@@ -140,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"MissingClipFile", true, R"({"layers": [{"states": [{"name": "A", "clip": "Animations/Clips/Nope"}]}]})",
                 "layers[0].states[0].clip"},
         BadFile{"Malformed", true, R"({"layers": [)", "malformed JSON at byte"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    vl::test::CaseName{});
 
 TEST_F(AnimationData, BadFileOnDiskIsNamedByItsPath) {
     std::string dir = (std::filesystem::temp_directory_path() / "vaultline-anim-XXXXXX").string();

@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "tests/engine/anim/AnimatorTestSupport.h"
+#include "tests/support/CaseName.h"
 
 using namespace vl;
 using namespace animtest;
@@ -253,6 +254,10 @@ struct BlendPoint {
     float x, y;
     std::map<std::string, float> weights;
 };
+void PrintTo(const BlendPoint& c, std::ostream* os) {
+    *os << c.name << " at (" << c.x << ", " << c.y << "):";
+    for (const auto& [clip, weight] : c.weights) *os << " " << clip << "=" << weight;
+}
 class Blend2DWeights : public AnimatorTest, public ::testing::WithParamInterface<BlendPoint> {};
 
 TEST_P(Blend2DWeights, GradientBandsGiveTheExpectedClipWeights) {
@@ -286,11 +291,7 @@ INSTANTIATE_TEST_SUITE_P(Points, Blend2DWeights,
                                            BlendPoint{"centre", 0.f, 0.f, {{"Idle", 1.f}}},
                                            BlendPoint{"half right", 0.5f, 0.f, {{"Idle", 0.5f}, {"Right", 0.5f}}},
                                            BlendPoint{"beyond forward", 0.f, 3.f, {{"Forward", 1.f}}}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& c : n) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return n;
-                         });
+                         vl::test::CaseName{});
 
 // ------------------------------------------------------------------ root motion
 class MoveTaker : public Component {
@@ -311,6 +312,10 @@ struct RootCase {
     float seconds;
     float expectedZ;
 };
+void PrintTo(const RootCase& c, std::ostream* os) {
+    *os << c.name << (c.loop ? " (looping clip" : " (one-shot clip") << (c.handler ? ", OnAnimatorMove" : "")
+        << ", speed " << c.animatorSpeed << ", " << c.seconds << " s): z " << c.expectedZ;
+}
 class RootMotion : public AnimatorTest, public ::testing::WithParamInterface<RootCase> {};
 
 TEST_P(RootMotion, MovesTheBodyByTheClip) {
@@ -340,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RootCase{"LoopingAcrossWraps", true, false, 1.f, 2.5f, 5.f},
                       RootCase{"FasterAnimator", false, true, 2.f, 0.5f, 2.f},
                       RootCase{"Backwards", true, false, -1.f, 0.5f, -1.f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    vl::test::CaseName{});
 
 TEST_F(AnimatorTest, RootMotionWithoutApplyOrHandlerReportsDeltasButLeavesTheBody) {
     auto clip = MakeClip("Walk", 1.f, true);
@@ -392,6 +397,10 @@ struct MatchCase {
     float targetYaw;
     MatchTargetWeightMask mask;
 };
+void PrintTo(const MatchCase& c, std::ostream* os) {
+    *os << c.name << ": to (" << c.target.x << ", " << c.target.y << ", " << c.target.z << ") yaw "
+        << c.targetYaw;
+}
 class MatchTargetTest : public AnimatorTest, public ::testing::WithParamInterface<MatchCase> {};
 
 TEST_P(MatchTargetTest, BodyPartReachesItsTargetByTheEndTime) {
@@ -431,7 +440,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 MatchTargetWeightMask({1, 1, 1}, 0.f)},
                       MatchCase{"RootWithRotation", AvatarTarget::Root, {1.5f, 0.4f, 1.2f}, 90.f,
                                 MatchTargetWeightMask({1, 1, 1}, 1.f)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    vl::test::CaseName{});
 
 TEST_F(AnimatorTest, MatchTargetIsRefusedDuringATransitionAndCancelledByAStateChange) {
     AnimatorControllerBuilder b;
@@ -628,6 +637,9 @@ struct EnableCase {
     bool keepState;
     const char* stateAfter;
 };
+void PrintTo(const EnableCase& c, std::ostream* os) {
+    *os << c.name << (c.keepState ? " (keeps its state)" : " (resets)") << ": then in " << c.stateAfter;
+}
 class ReEnable : public AnimatorTest, public ::testing::WithParamInterface<EnableCase> {};
 
 TEST_P(ReEnable, DisabledAnimatorStandsStillAndRestartsUnlessKeepingItsState) {
@@ -649,13 +661,16 @@ TEST_P(ReEnable, DisabledAnimatorStandsStillAndRestartsUnlessKeepingItsState) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, ReEnable,
                          ::testing::Values(EnableCase{"Reset", false, "Idle"}, EnableCase{"Kept", true, "Run"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         vl::test::CaseName{});
 
 struct ModeCase {
     const char* name;
     AnimatorUpdateMode mode;
     bool moves;
 };
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.name << " update mode: " << (c.moves ? "moves" : "stands still") << " at time scale 0";
+}
 class TimeScaleZero : public AnimatorTest, public ::testing::WithParamInterface<ModeCase> {};
 
 TEST_P(TimeScaleZero, OnlyUnscaledAnimatorsRun) {
@@ -672,7 +687,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, TimeScaleZero,
                          ::testing::Values(ModeCase{"Normal", AnimatorUpdateMode::Normal, false},
                                            ModeCase{"Unscaled", AnimatorUpdateMode::UnscaledTime, true},
                                            ModeCase{"Physics", AnimatorUpdateMode::AnimatePhysics, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         vl::test::CaseName{});
 
 TEST_F(AnimatorTest, AnimatePhysicsStepsWithTheFixedSteps) {
     AnimatorControllerBuilder b;

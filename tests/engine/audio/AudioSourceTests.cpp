@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/audio/AudioListener.h"
@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "tests/support/CaseName.h"
 
 using namespace vl;
 
@@ -47,6 +48,10 @@ struct PlayCase {
     float after;
     bool playing;
 };
+void PrintTo(const PlayCase& c, std::ostream* os) {
+    *os << c.name << ": " << (c.loop ? "looping " : "") << c.length << " s clip, after " << c.after << " s "
+        << (c.playing ? "playing" : "stopped");
+}
 class AudioPlayback : public AudioTest, public ::testing::WithParamInterface<PlayCase> {};
 
 TEST_P(AudioPlayback, IsPlayingUntilTheClipLengthHasPassed) {
@@ -66,11 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Clips, AudioPlayback,
                                            PlayCase{"looping", true, 1.f, 10.f, true},
                                            PlayCase{"empty clip", false, 0.f, 0.25f, false},
                                            PlayCase{"empty looping clip", true, 0.f, 0.25f, false}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return n;
-                         });
+                         vl::test::CaseName{});
 
 TEST_F(AudioTest, PlaybackRunsOnUnscaledTime) {
     Time::set_timeScale(0.f);
@@ -166,9 +167,11 @@ TEST_F(AudioTest, MutedSourceStillPlaysAndSaysSoInTheLog) {
 }
 
 struct VolumeCase {
+    const char* name;
     float in;
     float out;
 };
+void PrintTo(const VolumeCase& c, std::ostream* os) { *os << c.name << ": " << c.in << " reads " << c.out; }
 class AudioVolume : public AudioTest, public ::testing::WithParamInterface<VolumeCase> {};
 
 TEST_P(AudioVolume, IsClampedToZeroOne) {
@@ -177,9 +180,10 @@ TEST_P(AudioVolume, IsClampedToZeroOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AudioVolume,
-                         ::testing::Values(VolumeCase{-1.f, 0.f}, VolumeCase{0.f, 0.f},
-                                           VolumeCase{0.2f, 0.2f}, VolumeCase{1.f, 1.f},
-                                           VolumeCase{3.f, 1.f}));
+                         ::testing::Values(VolumeCase{"negative", -1.f, 0.f}, VolumeCase{"silent", 0.f, 0.f},
+                                           VolumeCase{"between", 0.2f, 0.2f}, VolumeCase{"full", 1.f, 1.f},
+                                           VolumeCase{"above full", 3.f, 1.f}),
+                         vl::test::CaseName{});
 
 TEST_F(AudioTest, NonFiniteVolumeIsRefusedWithAnError) {
     LogCapture log;

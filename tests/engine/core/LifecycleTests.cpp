@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "tests/support/CaseName.h"
 
 using namespace vl;
 
@@ -59,6 +61,10 @@ struct LifecycleCase {
     void (*act)();
     Steps expected;
 };
+void PrintTo(const LifecycleCase& c, std::ostream* os) {
+    *os << c.name << ":";
+    for (const std::string& step : c.expected) *os << " " << step;
+}
 
 class LifecycleOrder : public LifecycleTest, public ::testing::WithParamInterface<LifecycleCase> {};
 
@@ -146,13 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                           Objects::DestroyImmediate(go);
                       },
                       {"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy"}}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n) {
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        }
-        return n;
-    });
+    vl::test::CaseName{});
 
 // Destroys a sibling from inside its own Update: the sibling still finishes this frame (it is destroyed at
 // the end of the frame), and no one runs after being destroyed.
@@ -263,7 +263,8 @@ TEST_P(ThrowingHook, OnlyTheThrowingCallIsCutShort) {
 }
 INSTANTIATE_TEST_SUITE_P(Hooks, ThrowingHook,
                          ::testing::Values("Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate",
-                                           "OnDisable", "OnDestroy"));
+                                           "OnDisable", "OnDestroy"),
+                         vl::test::CaseName{});
 
 TEST_F(LifecycleTest, HooksThatAreNotOverriddenAreNotListed) {
     auto* q = GameObject::Create("q")->AddComponent<Quiet>();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "engine/core/Application.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
+#include "tests/support/CaseName.h"
 
 using namespace vl;
 
@@ -99,6 +101,9 @@ struct BadLine {
     const char* text;
     const char* message;
 };
+void PrintTo(const BadLine& c, std::ostream* os) {
+    *os << c.name << ": " << c.text << " (error holds \"" << c.message << "\")";
+}
 class MalformedScript : public InputScriptTest, public ::testing::WithParamInterface<BadLine> {};
 
 TEST_P(MalformedScript, FailsWithTheLineNumberAndKeepsThePlayingScript) {
@@ -133,12 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"swipe too short",
                 "{\"t\": 1, \"type\": \"swipe\", \"from\": [0,0], \"to\": [1,1], \"frames\": 0}",
                 "\"frames\" must be at least 1"}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& c : n)
-            if (c == ' ') c = '_';
-        return n;
-    });
+    vl::test::CaseName{});
 
 TEST_F(InputScriptTest, FileThatCannotBeReadIsAnError) {
     std::string error;

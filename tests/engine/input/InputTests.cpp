@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -8,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Handheld.h"
 #include "engine/input/Input.h"
+#include "tests/support/CaseName.h"
 
 using namespace vl;
 
@@ -132,6 +134,9 @@ struct KeyCase {
     const char* name;
     KeyCode key;
 };
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << "key \"" << c.name << "\", code " << static_cast<int>(c.key);
+}
 class KeyNames : public InputTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(KeyNames, NameAndCodeReadTheSameKey) {
@@ -156,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyNames,
                                            KeyCase{"shift", KeyCode::LeftShift},
                                            KeyCase{"Right Shift", KeyCode::RightShift},
                                            KeyCase{"q", KeyCode::Q}, KeyCase{"7", KeyCode::Alpha7},
-                                           KeyCase{"Alpha0", KeyCode::Alpha0}));
+                                           KeyCase{"Alpha0", KeyCode::Alpha0}),
+                         vl::test::CaseName{});
 
 TEST_F(InputTest, KeyPressedAndReleasedInOneFrameIsDownAndUpButNotHeld) {
     InputSimulator::KeyDown(KeyCode::Space);

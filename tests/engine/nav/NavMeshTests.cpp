@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
+#include "tests/support/CaseName.h"
 
 using namespace vl;
 
@@ -62,6 +64,14 @@ struct SampleCase {
     bool found;
     Vector3 expected;  // checked when found, within a voxel
 };
+void PrintTo(const SampleCase& c, std::ostream* os) {
+    *os << c.name << ": from (" << c.from.x << ", " << c.from.y << ", " << c.from.z << ") within "
+        << c.maxDistance;
+    if (c.found)
+        *os << " finds (" << c.expected.x << ", " << c.expected.y << ", " << c.expected.z << ")";
+    else
+        *os << " finds nothing";
+}
 class NavMeshSample : public NavMeshTest, public ::testing::WithParamInterface<SampleCase> {};
 
 TEST_P(NavMeshSample, FindsTheNearestPointWithinTheDistanceOnly) {
@@ -86,11 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SampleCase{"beyond the outer edge", {12, 0, 0}, 3.f, true, {9.5f, 0, 0}},
                       SampleCase{"far below", {5, -30, 5}, 5.f, false, {}},
                       SampleCase{"zero distance off the mesh", {0, 0, 0}, 0.f, false, {}}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-        return n;
-    });
+    vl::test::CaseName{});
 
 TEST_F(NavMeshTest, AreaMaskWithoutTheWalkableAreaFindsNothing) {
     FloorWithHole();
@@ -173,9 +179,13 @@ TEST_F(NavMeshTest, MeshCollidersAndRegisteredTrianglesTakeTheClockwiseWindingAs
 }
 
 struct SlopeCase {
+    const char* name;
     float degrees;
     bool walkable;
 };
+void PrintTo(const SlopeCase& c, std::ostream* os) {
+    *os << c.name << ": " << c.degrees << " degrees" << (c.walkable ? " is floor" : " is no floor");
+}
 class NavMeshSlope : public NavMeshTest, public ::testing::WithParamInterface<SlopeCase> {};
 
 TEST_P(NavMeshSlope, FacesSteeperThanTheAgentSlopeAreNotFloor) {
@@ -186,8 +196,9 @@ TEST_P(NavMeshSlope, FacesSteeperThanTheAgentSlopeAreNotFloor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ramps, NavMeshSlope,
-                         ::testing::Values(SlopeCase{0.f, true}, SlopeCase{30.f, true},
-                                           SlopeCase{60.f, false}));
+                         ::testing::Values(SlopeCase{"flat", 0.f, true}, SlopeCase{"gentle", 30.f, true},
+                                           SlopeCase{"steep", 60.f, false}),
+                         vl::test::CaseName{});
 
 TEST_F(NavMeshTest, BuiltOnceAndRebuiltOnlyWhenInvalidated) {
     StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});

@@ -1,10 +1,12 @@
 // The capsule mover: height 2, radius 0.28, skin 0.08, step 0.3, slope limit 45, feet at the object's origin.
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "PhysicsFixture.h"
+#include "tests/support/CaseName.h"
 
 using namespace vl;
 using namespace vl::test;
@@ -68,9 +70,13 @@ TEST_F(ControllerTest, StandsOnFlatGroundGrounded) {
 }
 
 struct Slope {
+    const char* name;
     float degrees;
     bool climbs;
 };
+void PrintTo(const Slope& c, std::ostream* os) {
+    *os << c.name << ": " << c.degrees << " degrees, " << (c.climbs ? "climbs" : "stays below");
+}
 class Slopes : public ControllerTest, public ::testing::WithParamInterface<Slope> {};
 
 TEST_P(Slopes, WalksUpOnlyGentleSlopes) {
@@ -84,12 +90,19 @@ TEST_P(Slopes, WalksUpOnlyGentleSlopes) {
         EXPECT_LT(Feet().z, 1.5f);
     }
 }
-INSTANTIATE_TEST_SUITE_P(Ramps, Slopes, ::testing::Values(Slope{30.f, true}, Slope{60.f, false}));
+INSTANTIATE_TEST_SUITE_P(Ramps, Slopes,
+                         ::testing::Values(Slope{"under the limit", 30.f, true},
+                                           Slope{"over the limit", 60.f, false}),
+                         vl::test::CaseName{});
 
 struct Step {
+    const char* name;
     float height;
     bool climbs;
 };
+void PrintTo(const Step& c, std::ostream* os) {
+    *os << c.name << ": " << c.height << " high, " << (c.climbs ? "climbs" : "stays below");
+}
 class Steps_ : public ControllerTest, public ::testing::WithParamInterface<Step> {};
 
 TEST_P(Steps_, ClimbsOnlyUpToStepOffset) {
@@ -105,7 +118,10 @@ TEST_P(Steps_, ClimbsOnlyUpToStepOffset) {
         EXPECT_TRUE(cc->collisionFlags() & Sides);
     }
 }
-INSTANTIATE_TEST_SUITE_P(Ledges, Steps_, ::testing::Values(Step{0.25f, true}, Step{0.4f, false}));
+INSTANTIATE_TEST_SUITE_P(Ledges, Steps_,
+                         ::testing::Values(Step{"under the offset", 0.25f, true},
+                                           Step{"over the offset", 0.4f, false}),
+                         vl::test::CaseName{});
 
 TEST_F(ControllerTest, SlidesAlongAWallKeepingTheTangentialPart) {
     Box("Wall", {0, 1, 1.5f}, {10, 2, 1});   // face at z = 1

@@ -1,11 +1,13 @@
 // Rays, shape casts and overlaps on one small fixture scene.
 #include <cmath>
+#include <ostream>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "PhysicsFixture.h"
+#include "tests/support/CaseName.h"
 
 using namespace vl;
 using namespace vl::test;
@@ -40,6 +42,14 @@ struct RayCase {
     const char* expected;   // "" for a miss
     float distance;
 };
+void PrintTo(const RayCase& c, std::ostream* os) {
+    *os << c.name << ": from (" << c.origin.x << ", " << c.origin.y << ", " << c.origin.z << ") along ("
+        << c.direction.x << ", " << c.direction.y << ", " << c.direction.z << ") up to " << c.maxDistance;
+    if (*c.expected)
+        *os << " hits " << c.expected << " at " << c.distance;
+    else
+        *os << " misses";
+}
 
 class RaycastCases : public QueryTest, public ::testing::WithParamInterface<RayCase> {};
 
@@ -79,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                               Physics::kDefaultRaycastLayers, kCollide, "Zone", 2.f},
                       RayCase{"starts inside the wall: misses it", {0, 0, 5}, {0, 0, 1}, 100, kAll, kIgnore, "Far",
                               14.f},
-                      RayCase{"starts inside the ball: misses it", {5, 0, 0}, {1, 0, 0}, 100, kAll, kUse, "", 0}));
+                      RayCase{"starts inside the ball: misses it", {5, 0, 0}, {1, 0, 0}, 100, kAll, kUse, "", 0}),
+    vl::test::CaseName{});
 
 TEST_F(QueryTest, RaycastAllGivesOneHitPerColliderNearestFirst) {
     auto hits = Physics::RaycastAll({0, 0, -3}, {0, 0, 1}, 100, Physics::kAllLayers, kCollide);
@@ -124,6 +135,7 @@ struct StartInside {
     int (*all)(std::span<RaycastHit>);
     bool (*first)(RaycastHit&);
 };
+void PrintTo(const StartInside& c, std::ostream* os) { *os << c.kind << " cast starting inside the wall"; }
 
 class StartInsideCases : public QueryTest, public ::testing::WithParamInterface<StartInside> {};
 
@@ -170,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     [](RaycastHit& h) {
                         return Physics::SphereCast({0, 0, 5}, 0.1f, {0, 0, 1}, h, 100, Physics::kAllLayers, kIgnore);
-                    }}));
+                    }}),
+    vl::test::CaseNameBy([](const StartInside& c) { return c.kind; }));
 
 TEST_F(QueryTest, OverlapsComeInCreationOrderAndFollowMasksAndTriggers) {
     // The zone is nearer the centre than the wall but was made later.

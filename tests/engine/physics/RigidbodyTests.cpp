@@ -1,9 +1,11 @@
 // Rigid bodies: integration against gravity, force modes, constraints, the kinematic switch.
 #include <cmath>
+#include <ostream>
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "PhysicsFixture.h"
+#include "tests/support/CaseName.h"
 
 using namespace vl;
 using namespace vl::test;
@@ -24,6 +26,7 @@ struct Fall {
     const char* name;
     float gravity;
 };
+void PrintTo(const Fall& c, std::ostream* os) { *os << c.name << " gravity " << c.gravity; }
 class FreeFall : public BodyTest, public ::testing::WithParamInterface<Fall> {};
 
 TEST_P(FreeFall, VelocityIsGravityTimesTime) {
@@ -33,7 +36,8 @@ TEST_P(FreeFall, VelocityIsGravityTimesTime) {
     EXPECT_NEAR(rb->velocity().y, GetParam().gravity, std::fabs(GetParam().gravity) * 0.01f) << GetParam().name;
     EXPECT_NEAR(rb->transform()->position().y, 100 + 0.5f * GetParam().gravity, std::fabs(GetParam().gravity) * 0.02f);
 }
-INSTANTIATE_TEST_SUITE_P(Gravity, FreeFall, ::testing::Values(Fall{"earth", -9.81f}, Fall{"game", -35.f}));
+INSTANTIATE_TEST_SUITE_P(Gravity, FreeFall, ::testing::Values(Fall{"earth", -9.81f}, Fall{"game", -35.f}),
+                         vl::test::CaseName{});
 
 TEST_F(BodyTest, GravityCanBeSwitchedOffPerBody) {
     Rigidbody* floating = Body("Float", {0, 10, 0});
@@ -109,7 +113,7 @@ TEST_F(BodyTest, KinematicPusherMovesDynamicBody) {
     pusher->set_isKinematic(true);
     Rigidbody* crate = Body("Crate", {1.5f, 0, 0});
     for (int i = 1; i <= 20; ++i) {
-        pusher->MovePosition({0.05f * i, 0, 0});
+        pusher->MovePosition({0.05f * static_cast<float>(i), 0, 0});
         Steps(1);
     }
     EXPECT_GT(crate->transform()->position().x, 1.6f);

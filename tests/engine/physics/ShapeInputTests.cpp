@@ -1,12 +1,13 @@
 // Degenerate shapes are refused with an error naming the object, and no collider joins the world.
-#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "PhysicsFixture.h"
+#include "tests/support/CaseName.h"
 
 using namespace vl;
 using namespace vl::test;
@@ -19,6 +20,9 @@ struct BadShape {
     std::function<Collider*(GameObject*)> make;
     const char* message;
 };
+void PrintTo(const BadShape& c, std::ostream* os) {
+    *os << c.name << " (error holds \"" << c.message << "\")";
+}
 
 class BadShapes : public PhysicsTest, public ::testing::WithParamInterface<BadShape> {};
 
@@ -84,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                          m->set_convex(true);
                          m->set_sharedMesh(Mesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2}));
                      });
-                 }, "flat"}));
+                 }, "flat"}),
+    vl::test::CaseName{});
 
 TEST_F(PhysicsTest, BadSettersKeepTheOldValue) {
     auto* box = Box("Crate", {0, 0, 0}, {1, 1, 1});
@@ -115,6 +120,13 @@ struct BadPose {
     Vector3 position;
     const char* message;
 };
+void PrintTo(const BadPose& c, std::ostream* os) {
+    const Vector3& p = c.position;
+    const Quaternion& q = c.rotation;
+    *os << c.name << (c.body ? " (body" : " (static") << (c.fromTheStart ? ", bad before joining" : "")
+        << "): at (" << p.x << ", " << p.y << ", " << p.z << ") turned (" << q.x << ", " << q.y << ", " << q.z
+        << ", " << q.w << "): " << c.message;
+}
 
 class BadPoses : public PhysicsTest, public ::testing::WithParamInterface<BadPose> {};
 
@@ -149,11 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadPose{"body moved", true, false, Quaternion::identity, {0, INFINITY, 0}, "keeps its last finite pose"},
         BadPose{"static joining", false, true, Quaternion::identity, {NAN, 0, 0}, "no collider was made"},
         BadPose{"body joining", true, true, Quaternion::identity, {NAN, 0, 0}, "no body was made"}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        std::replace(n.begin(), n.end(), ' ', '_');
-        return n;
-    });
+    vl::test::CaseName{});
 
 TEST_F(PhysicsTest, AControllerAtANonFinitePositionDoesNotMove) {
     GameObject* go = Make("Hero", {0, 1, 0});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -11,6 +12,7 @@
 #include "engine/render/CameraBrain.h"
 #include "engine/render/ScreenSize.h"
 #include "engine/render/VirtualCamera.h"
+#include "tests/support/CaseName.h"
 
 using namespace vl;
 
@@ -142,6 +144,9 @@ struct BlendCase {
     float time;
     float afterHalfSecond;  // x of the camera half a second after the switch (target at x = 10)
 };
+void PrintTo(const BlendCase& c, std::ostream* os) {
+    *os << c.name << " blend over " << c.time << " s: x " << c.afterHalfSecond << " after half a second";
+}
 class BrainSettings : public VirtualCameraTest, public ::testing::WithParamInterface<BlendCase> {};
 
 TEST_P(BrainSettings, BlendFollowsTheBrainOnTheMainCamera) {
@@ -163,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(Styles, BrainSettings,
                                            BlendCase{"cut", CameraBlendStyle::Cut, 1.f, 10.f},
                                            BlendCase{"zero time", CameraBlendStyle::Linear, 0.f, 10.f},
                                            BlendCase{"ease in", CameraBlendStyle::EaseIn, 1.f, 2.5f},
-                                           BlendCase{"ease out", CameraBlendStyle::EaseOut, 1.f, 7.5f}));
+                                           BlendCase{"ease out", CameraBlendStyle::EaseOut, 1.f, 7.5f}),
+                         vl::test::CaseName{});
 
 TEST_F(VirtualCameraTest, ABlendCutShortStartsAgainFromThePoseOfThatMoment) {
     cam->gameObject()->AddComponent<CameraBrain>()->defaultBlendStyle = CameraBlendStyle::Linear;

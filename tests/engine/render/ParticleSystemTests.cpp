@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -8,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sky.h"
+#include "tests/support/CaseName.h"
 
 using namespace vl;
 
@@ -85,6 +87,10 @@ struct StopCase {
     bool playingRightAfter;
     bool playingAfterLifetime;
 };
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << "stop " << c.name << ": " << (c.playingRightAfter ? "playing" : "stopped") << " right after, "
+        << (c.playingAfterLifetime ? "playing" : "stopped") << " a lifetime later";
+}
 class ParticleStop : public ParticleTest, public ::testing::WithParamInterface<StopCase> {};
 
 TEST_P(ParticleStop, StopBehaviour) {
@@ -102,7 +108,8 @@ TEST_P(ParticleStop, StopBehaviour) {
 INSTANTIATE_TEST_SUITE_P(
     Behaviours, ParticleStop,
     ::testing::Values(StopCase{"emitting", ParticleSystemStopBehavior::StopEmitting, true, false},
-                      StopCase{"and clear", ParticleSystemStopBehavior::StopEmittingAndClear, false, false}));
+                      StopCase{"and clear", ParticleSystemStopBehavior::StopEmittingAndClear, false, false}),
+    vl::test::CaseName{});
 
 TEST_F(ParticleTest, ClearRemovesParticlesButKeepsEmitting) {
     auto* ps = Make("Sparks", 5.f, 2.f, true);
@@ -197,9 +204,11 @@ TEST_F(ParticleTest, InvalidSettingsFromDataAreRepairedWithAWarning) {
 // ---------------------------------------------------------------- sky
 
 struct SkyCase {
+    const char* name;
     float in;
     float out;
 };
+void PrintTo(const SkyCase& c, std::ostream* os) { *os << c.name << ": " << c.in << " reads " << c.out; }
 class SkyClamp : public ::testing::TestWithParam<SkyCase> {};
 
 TEST_P(SkyClamp, TimeOfDayStaysWithinZeroOne) {
@@ -211,8 +220,10 @@ TEST_P(SkyClamp, TimeOfDayStaysWithinZeroOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SkyClamp,
-                         ::testing::Values(SkyCase{-0.5f, 0.f}, SkyCase{0.f, 0.f}, SkyCase{0.3f, 0.3f},
-                                           SkyCase{1.f, 1.f}, SkyCase{1.7f, 1.f},
-                                           SkyCase{std::nanf(""), 0.f}));
+                         ::testing::Values(SkyCase{"below zero", -0.5f, 0.f}, SkyCase{"zero", 0.f, 0.f},
+                                           SkyCase{"between", 0.3f, 0.3f}, SkyCase{"one", 1.f, 1.f},
+                                           SkyCase{"above one", 1.7f, 1.f},
+                                           SkyCase{"not a number", std::nanf(""), 0.f}),
+                         vl::test::CaseName{});
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <ostream>
+
 #include "SdkTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace vl::testing {
 namespace {
@@ -135,6 +138,10 @@ struct RewardCase {
     std::vector<std::string> order;
     int rewardAfterDisplayFrames;
 };
+void PrintTo(const RewardCase& c, std::ostream* os) {
+    *os << c.name << ": reward " << ToString(c.timing) << " by " << c.offset << " s, then";
+    for (const std::string& event : c.order) *os << " " << event;
+}
 class RewardTimingTest : public AdMediationTest, public ::testing::WithParamInterface<RewardCase> {};
 
 TEST_P(RewardTimingTest, RewardComesWhereTheScriptPutsIt) {
@@ -179,11 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
                    0.0,
                    {"reward.loaded", "reward.displayed", "reward.revenue", "reward.hidden"},
                    -1}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& c : n) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return n;
-    });
+    vl::test::CaseName{});
 
 TEST_F(AdMediationTest, LatencyCountsRealTimeWhileTheGameIsPaused) {
     Initialise();

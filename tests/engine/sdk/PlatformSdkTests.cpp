@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 
 #include "SdkTestSupport.h"
 #include "engine/core/Application.h"
@@ -15,6 +16,7 @@
 #include "engine/sdk/Consent.h"
 #include "engine/sdk/Notifications.h"
 #include "engine/sdk/StorePage.h"
+#include "tests/support/CaseName.h"
 
 namespace vl::testing {
 namespace {
@@ -33,6 +35,12 @@ struct ConsentCase {
     ConsentStatus status;
     std::vector<std::string> order;
 };
+void PrintTo(const ConsentCase& c, std::ostream* os) {
+    *os << c.name << ": form " << (c.formRequired ? "required" : "not required") << ", choice "
+        << ToString(c.choice) << (c.updateFails ? ", update fails" : "") << "; status " << ToString(c.status)
+        << (c.canRequestAds ? ", can request ads;" : ", no ads;");
+    for (const std::string& step : c.order) *os << " " << step;
+}
 class ConsentFlow : public SdkTest, public ::testing::WithParamInterface<ConsentCase> {};
 
 TEST_P(ConsentFlow, UpdateThenFormAnswerOnceEachInOrder) {
@@ -93,11 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, ConsentFlow,
                                                        false,
                                                        ConsentStatus::Unknown,
                                                        {"update:error", "form:done"}}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n) ch = ch == ' ' ? '_' : ch;
-                             return n;
-                         });
+                         vl::test::CaseName{});
 
 TEST_F(SdkTest, ConsentFormThatNeverClosesNeverAnswers) {
     Sdk::Script().consent.formRequired = true;
@@ -286,6 +290,11 @@ struct UpdateCase {
     AppUpdateStatus finalStatus;
     AppUpdateErrorCode finalError;
 };
+void PrintTo(const UpdateCase& c, std::ostream* os) {
+    *os << c.name << ": " << ToString(c.availability) << ", info " << ToString(c.infoError) << ", "
+        << ToString(c.type) << " update " << ToString(c.outcome) << " ends " << ToString(c.finalStatus)
+        << " / " << ToString(c.finalError);
+}
 class InAppUpdate : public SdkTest, public ::testing::WithParamInterface<UpdateCase> {};
 
 TEST_P(InAppUpdate, InfoThenUpdateEndAsScripted) {
@@ -338,11 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
         UpdateCase{"info error", UpdateAvailability::UpdateAvailable,
                    AppUpdateErrorCode::ErrorApiNotAvailable, UpdateOutcome::Completed,
                    AppUpdateType::Flexible, AppUpdateStatus::Unknown, AppUpdateErrorCode::NoError}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n) ch = ch == ' ' ? '_' : ch;
-        return n;
-    });
+    vl::test::CaseName{});
 
 // ---- in-app review ----
 

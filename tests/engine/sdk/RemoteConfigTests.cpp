@@ -2,7 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <ostream>
+
 #include "SdkTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace vl::testing {
 namespace {
@@ -90,6 +93,10 @@ struct FetchCase {
     bool online;
     bool success;
 };
+void PrintTo(const FetchCase& c, std::ostream* os) {
+    *os << c.name << ": server " << (c.fetchSucceeds ? "answers" : "fails")
+        << (c.online ? ", online" : ", offline") << (c.success ? "; fetched" : "; defaults kept");
+}
 class FetchOutcome : public RemoteConfigTest, public ::testing::WithParamInterface<FetchCase> {};
 
 TEST_P(FetchOutcome, AFailedFetchKeepsTheDefaults) {
@@ -114,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FetchOutcome,
                          ::testing::Values(FetchCase{"ok", true, true, true},
                                            FetchCase{"server_error", false, true, false},
                                            FetchCase{"offline", true, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         vl::test::CaseName{});
 
 TEST_F(RemoteConfigTest, DependencyStatusAndANeverFetchAreScripted) {
     Sdk::Script().remoteConfig.dependencies = DependencyStatus::UnavailableMissing;
@@ -130,6 +137,7 @@ TEST_F(RemoteConfigTest, DependencyStatusAndANeverFetchAreScripted) {
 }
 
 struct Conversion {
+    const char* name;
     RemoteValue value;
     bool boolOk;
     bool asBool;
@@ -137,6 +145,17 @@ struct Conversion {
     std::int64_t asLong;
     std::string text;
 };
+void PrintTo(const Conversion& c, std::ostream* os) {
+    *os << c.name << " \"" << c.text << "\": ";
+    if (c.boolOk)
+        *os << "bool " << (c.asBool ? "true" : "false");
+    else
+        *os << "no bool";
+    if (c.longOk)
+        *os << ", long " << c.asLong;
+    else
+        *os << ", no long";
+}
 class RemoteValueConversion : public ::testing::TestWithParam<Conversion> {};
 
 TEST_P(RemoteValueConversion, ReadsAsTheServiceDoes) {
@@ -154,17 +173,19 @@ TEST_P(RemoteValueConversion, ReadsAsTheServiceDoes) {
     EXPECT_EQ(c.value.ToText(), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, RemoteValueConversion,
-                         ::testing::Values(Conversion{RemoteValue(true), true, true, false, 0, "true"},
-                                           Conversion{RemoteValue("True"), true, true, false, 0, "True"},
-                                           Conversion{RemoteValue("off"), true, false, false, 0, "off"},
-                                           Conversion{RemoteValue("abc"), false, false, false, 0, "abc"},
-                                           Conversion{RemoteValue(" 42 "), false, false, true, 42, " 42 "},
-                                           Conversion{RemoteValue(1), true, true, true, 1, "1"},
-                                           Conversion{RemoteValue(7), false, false, true, 7, "7"},
-                                           Conversion{RemoteValue(2.0), false, false, true, 2, "2"},
-                                           Conversion{RemoteValue(1.5), false, false, false, 0, "1.5"},
-                                           Conversion{RemoteValue(""), true, false, false, 0, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, RemoteValueConversion,
+    ::testing::Values(Conversion{"bool true", RemoteValue(true), true, true, false, 0, "true"},
+                      Conversion{"string True", RemoteValue("True"), true, true, false, 0, "True"},
+                      Conversion{"string off", RemoteValue("off"), true, false, false, 0, "off"},
+                      Conversion{"string abc", RemoteValue("abc"), false, false, false, 0, "abc"},
+                      Conversion{"number in spaces", RemoteValue(" 42 "), false, false, true, 42, " 42 "},
+                      Conversion{"int one", RemoteValue(1), true, true, true, 1, "1"},
+                      Conversion{"int seven", RemoteValue(7), false, false, true, 7, "7"},
+                      Conversion{"whole double", RemoteValue(2.0), false, false, true, 2, "2"},
+                      Conversion{"fractional double", RemoteValue(1.5), false, false, false, 0, "1.5"},
+                      Conversion{"empty string", RemoteValue(""), true, false, false, 0, ""}),
+    vl::test::CaseName{});
 
 TEST_F(RemoteConfigTest, BadServerFilesAreErrorsThatChangeNothing) {
     Serve(R"({"ads_interval": 45})");

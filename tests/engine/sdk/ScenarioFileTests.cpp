@@ -1,11 +1,14 @@
 // The scenario file: round trip, overlay on the current scenario, errors, and the bundled defaults.
 #include <gmock/gmock.h>
 
+#include <ostream>
+
 #include "SdkTestSupport.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/Connectivity.h"
 #include "engine/sdk/Consent.h"
 #include "engine/sdk/RemoteConfig.h"
+#include "tests/support/CaseName.h"
 
 namespace vl::testing {
 namespace {
@@ -141,6 +144,9 @@ struct BadScenario {
     const char* json;
     const char* error;
 };
+void PrintTo(const BadScenario& c, std::ostream* os) {
+    *os << c.name << ": " << c.json << " (error holds \"" << c.error << "\")";
+}
 class BadScenarioFile : public ScenarioFileTest, public ::testing::WithParamInterface<BadScenario> {};
 
 TEST_P(BadScenarioFile, IsAnErrorNamingWhatAndWhere) {
@@ -179,11 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"device": {"changes": [{"at": 5, "reachability": "NotReachable"}, {"at": 2, "reachability": "NotReachable"}]}})",
             "device.changes[1].at: changes must be in time order"},
         BadScenario{"top level not an object", "[1, 2]", "case.json: top level: expected an object"}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& c : n) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-        return n;
-    });
+    vl::test::CaseName{});
 
 TEST_F(ScenarioFileTest, ABadFileChangesNothing) {
     Sdk::Script().DeclareUnit("kept", AdFormat::Banner);

@@ -15,12 +15,14 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <random>
 #include <variant>
 
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "tests/engine/store/StoreTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace vl {
 namespace {
@@ -201,6 +203,7 @@ struct Damage {
     const char* name;
     std::function<void(const std::string& file)> apply;
 };
+void PrintTo(const Damage& c, std::ostream* os) { *os << c.name << " damage"; }
 
 std::string RandomBytes(std::size_t n, unsigned seed) {
     std::mt19937 rng(seed);
@@ -262,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"GarbageTablePage", [](const std::string& f) { Overwrite(f, 4096, RandomBytes(4096, 3)); }},
         Damage{"TruncatedToHalf", [](const std::string& f) { fs::resize_file(f, fs::file_size(f) / 2); }},
         Damage{"ShortGarbageFile", [](const std::string& f) { test::WriteAll(f, "not a database\n"); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    vl::test::CaseName{});
 
 TEST(StoreDamage, EachDamageTakesTheNextFreeAsideName) {
     test::TempDir dir;

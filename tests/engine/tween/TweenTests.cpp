@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tween.h"
+#include "tests/support/CaseName.h"
 
 using namespace vl;
 
@@ -48,6 +50,9 @@ struct EaseCase {
     float atHalf;
     float atEnd;
 };
+void PrintTo(const EaseCase& c, std::ostream* os) {
+    *os << EaseName(c.ease) << ": " << c.atHalf << " halfway, " << c.atEnd << " at the end";
+}
 class EaseValues : public ::testing::TestWithParam<EaseCase> {};
 
 TEST_P(EaseValues, StartHalfwayAndEnd) {
@@ -81,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Two flashes with the default overshoot: at the end value halfway, back at the start.
                       EaseCase{Ease::Flash, 1, 0}, EaseCase{Ease::InFlash, 1, 0}, EaseCase{Ease::OutFlash, 1, 0},
                       EaseCase{Ease::InOutFlash, 1, 0}),
-    [](const auto& info) { return std::string(EaseName(info.param.ease)); });
+    vl::test::CaseNameBy([](const EaseCase& c) { return EaseName(c.ease); }));
 
 TEST(EaseShape, BackOvershootAndFlashCountFollowTheirParameters) {
     EXPECT_NEAR(EaseValue(Ease::OutBack, 0.5f, 0.f), 0.875f, 1e-6f);   // no overshoot: a cubic
@@ -136,6 +141,10 @@ struct LoopCase {
     LoopType type;
     float at1_25, at1_5, end;
 };
+void PrintTo(const LoopCase& c, std::ostream* os) {
+    *os << c.name << " loops: " << c.at1_25 << " at 1.25, " << c.at1_5 << " at 1.5, " << c.end
+        << " at the end";
+}
 class Loops : public TweenTest, public ::testing::WithParamInterface<LoopCase> {};
 
 TEST_P(Loops, SecondLoopFollowsTheLoopType) {
@@ -156,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Types, Loops,
                          ::testing::Values(LoopCase{"Restart", LoopType::Restart, 2.5f, 5.f, 10.f},
                                            LoopCase{"Yoyo", LoopType::Yoyo, 7.5f, 5.f, 0.f},
                                            LoopCase{"Incremental", LoopType::Incremental, 12.5f, 15.f, 20.f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         vl::test::CaseName{});
 
 TEST_F(TweenTest, YoyoPlaysTheEaseBackwardsOnReturn) {
     float v = 0;
@@ -172,6 +181,9 @@ struct ScaleCase {
     bool unscaled;
     bool moves;
 };
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+    *os << c.name << " tween: " << (c.moves ? "moves" : "stands still") << " at time scale 0";
+}
 class TimeScaleZero : public TweenTest, public ::testing::WithParamInterface<ScaleCase> {};
 
 TEST_P(TimeScaleZero, ScaledTweensFreezeWhileUnscaledOnesRun) {
@@ -185,7 +197,7 @@ TEST_P(TimeScaleZero, ScaledTweensFreezeWhileUnscaledOnesRun) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, TimeScaleZero,
                          ::testing::Values(ScaleCase{"Scaled", false, false}, ScaleCase{"Unscaled", true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         vl::test::CaseName{});
 
 TEST_F(TweenTest, KillWithOrWithoutCompletion) {
     float a = 0, b = 0;

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "UITestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "tests/support/CaseName.h"
 
 using namespace vl;
 using namespace vl::test;
@@ -39,6 +41,9 @@ struct ScalerCase {
     float matchWidthOrHeight;
     float expected;
 };
+void PrintTo(const ScalerCase& c, std::ostream* os) {
+    *os << c.name << " (match " << c.matchWidthOrHeight << "): scale factor " << c.expected;
+}
 class Scaler : public UITest, public ::testing::WithParamInterface<ScalerCase> {};
 
 // Screen 1000 x 500 (dpi 400) against a reference of 800 x 600.
@@ -75,12 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, Scaler,
                                                       ScreenMatchMode::Shrink, 0, 1.25f},
                                            ScalerCase{"physical points", ScaleMode::ConstantPhysicalSize,
                                                       ScreenMatchMode::Expand, 0, 400.f / 72.f}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (ch == ' ') ch = '_';
-                             return n;
-                         });
+                         vl::test::CaseName{});
 
 TEST_F(UITest, BadScaleSettingsAreLoggedAndFallBack) {
     LogCapture log;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 
 #include "UITestSupport.h"
@@ -8,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Mask.h"
+#include "tests/support/CaseName.h"
 
 using namespace vl;
 using namespace vl::test;
@@ -30,6 +32,7 @@ struct HitCase {
     std::function<void(Stack&)> setup;
     const char* top;
 };
+void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name << ": " << c.top << " takes the press"; }
 
 class HitTesting : public UITest, public ::testing::WithParamInterface<HitCase> {};
 
@@ -141,12 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                     s.back->set_enabled(false);
                 },
                 "Front"}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    vl::test::CaseName{});
 
 class PointerTest : public UITest {
 protected:

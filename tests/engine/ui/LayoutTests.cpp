@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "UITestSupport.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "tests/support/CaseName.h"
 
 using namespace vl;
 using namespace vl::test;
@@ -20,6 +23,11 @@ struct ColumnCase {
     // Rows of 100 x 30 (size delta) with preferred heights 40 and 60; the column is 200 x 200.
     Rect first, second;  // expected, in the column's space (pivot at its centre)
 };
+void PrintTo(const ColumnCase& c, std::ostream* os) {
+    *os << c.name << ": rows at (" << c.first.x << ", " << c.first.y << ", " << c.first.width << ", "
+        << c.first.height << ") and (" << c.second.x << ", " << c.second.y << ", " << c.second.width << ", "
+        << c.second.height << ")";
+}
 class Column : public UITest, public ::testing::WithParamInterface<ColumnCase> {};
 
 TEST_P(Column, PlacesRowsTopDown) {
@@ -120,12 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                    TextAnchor::LowerRight,
                    {0, -66, 100, 30},
                    {0, -100, 100, 30}}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    vl::test::CaseName{});
 
 TEST_F(UITest, FitterGrowsAListToItsRowsAndNestedGroupsReportUp) {
     RectTransform* content = RectTransform::Create("Content");

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "UITestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/CaseName.h"
 
 using namespace vl;
 using namespace vl::test;
@@ -30,6 +32,10 @@ struct LayoutCase {
     Rect rect;      // expected, local
     Vector2 local;  // expected local position
 };
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name << ": rect (" << c.rect.x << ", " << c.rect.y << ", " << c.rect.width << ", "
+        << c.rect.height << ") at (" << c.local.x << ", " << c.local.y << ")";
+}
 
 class RectLayout : public UITest, public ::testing::WithParamInterface<LayoutCase> {};
 
@@ -114,12 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RectLayout,
                                                       {0, 0},
                                                       {-100, -100, 200, 200},
                                                       {-200, -100}}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n;
-                         });
+                         vl::test::CaseName{});
 
 TEST_F(UITest, OffsetsAreEdgesFromTheAnchors) {
     RectTransform* parent = MakeRect("Parent", nullptr, {0, 0}, {400, 200});
@@ -193,6 +194,10 @@ struct SizeCase {
     float size;
     float sizeDeltaX;
 };
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << c.name << ": width " << c.size << " from anchors " << c.anchorMin.x << ".." << c.anchorMax.x
+        << " is size delta " << c.sizeDeltaX;
+}
 class SizeWithAnchors : public UITest, public ::testing::WithParamInterface<SizeCase> {};
 
 TEST_P(SizeWithAnchors, SetsTheSizeNotTheAnchors) {
@@ -208,7 +213,8 @@ TEST_P(SizeWithAnchors, SetsTheSizeNotTheAnchors) {
 INSTANTIATE_TEST_SUITE_P(Cases, SizeWithAnchors,
                          ::testing::Values(SizeCase{"fixed", {0.5f, 0.5f}, {0.5f, 0.5f}, 120, 120},
                                            SizeCase{"stretched", {0, 0}, {1, 1}, 120, -280},
-                                           SizeCase{"half", {0, 0}, {0.5f, 1}, 300, 100}));
+                                           SizeCase{"half", {0, 0}, {0.5f, 1}, 300, 100}),
+                         vl::test::CaseName{});
 
 TEST_F(UITest, InsetFromAnEdgeAnchorsToIt) {
     RectTransform* parent = MakeRect("Parent", nullptr, {0, 0}, {400, 200});
@@ -265,6 +271,10 @@ struct SafeAreaCase {
     Rect safeArea;
     float scale;
 };
+void PrintTo(const SafeAreaCase& c, std::ostream* os) {
+    *os << c.name << ": " << c.width << " x " << c.height << " safe (" << c.safeArea.x << ", " << c.safeArea.y
+        << ", " << c.safeArea.width << ", " << c.safeArea.height << ") at scale " << c.scale;
+}
 class SafeArea : public UITest, public ::testing::WithParamInterface<SafeAreaCase> {};
 
 TEST_P(SafeArea, AnchorsFromTheSafeAreaCoverItInPixels) {
@@ -292,7 +302,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SafeArea,
     ::testing::Values(SafeAreaCase{"whole screen", 1000, 500, {0, 0, 1000, 500}, 1},
                       SafeAreaCase{"notch on the left", 2400, 1080, {110, 0, 2290, 1080}, 2.25f},
-                      SafeAreaCase{"portrait with top inset", 1080, 2400, {0, 60, 1080, 2240}, 1.5f}));
+                      SafeAreaCase{"portrait with top inset", 1080, 2400, {0, 60, 1080, 2240}, 1.5f}),
+    vl::test::CaseName{});
 
 TEST_F(UITest, SafeAreaOutsideTheScreenIsClippedAndResetByANewResolution) {
     LogCapture log;

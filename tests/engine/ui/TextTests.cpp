@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "UITestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
+#include "tests/support/CaseName.h"
 
 using namespace vl;
 using namespace vl::test;
@@ -20,6 +23,10 @@ struct MeasureCase {
     int errors;
     const char* visible;
 };
+void PrintTo(const MeasureCase& c, std::ostream* os) {
+    *os << c.name << ": \"" << c.text << "\"" << (c.richText ? "" : " (rich text off)") << " is " << c.width
+        << " x " << c.height << ", " << c.errors << " errors, shows \"" << c.visible << "\"";
+}
 class Measurer : public ::testing::TestWithParam<MeasureCase> {};
 
 TEST_P(Measurer, MeasuresWhatIsShown) {
@@ -60,12 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         MeasureCase{"combining marks take no room", "u\u0300", true, 10, 23, 0, "u\u0300"},
         MeasureCase{"wide glyphs", "\u4E2D\u6587", true, 40, 23, 0, "\u4E2D\u6587"},
         MeasureCase{"empty", "", true, 0, 0, 0, ""}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    vl::test::CaseName{});
 
 TEST(MeasurerWrap, WrapsAtSpacesAndBreaksLongWords) {
     TextLayout layout;

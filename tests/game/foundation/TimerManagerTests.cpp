@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "game/foundation/flow/TimerManager.h"
 #include "game/foundation/prefs/GamePreference.h"
 #include "tests/game/foundation/FoundationTest.h"
+#include "tests/support/CaseName.h"
 
 using MainGame::Scripts::GameService::Preference::GamePreference;
 using MainGame::Scripts::GameService::Preference::IGamePreference;
@@ -91,9 +93,13 @@ TEST_F(RunTimer, ADamagedStoredTimeIsReportedAndTheRunStartsAtZero) {
 }
 
 struct Formatted {
+    const char* name;
     float seconds;
     const char* text;
 };
+void PrintTo(const Formatted& c, std::ostream* os) {
+    *os << c.name << ": " << c.seconds << " s shows " << c.text;
+}
 class TimerFormat : public RunTimer, public ::testing::WithParamInterface<Formatted> {};
 
 TEST_P(TimerFormat, MinutesSecondsAndHundredthsEachTwoDigits) {
@@ -104,9 +110,13 @@ TEST_P(TimerFormat, MinutesSecondsAndHundredthsEachTwoDigits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, TimerFormat,
-                         ::testing::Values(Formatted{75.5f, "01:15:50"}, Formatted{3600.f, "60:00:00"},
-                                           Formatted{0.f, "00:00:00"}, Formatted{0.25f, "00:00:25"},
-                                           Formatted{59.75f, "00:59:75"}, Formatted{6125.5f, "102:05:50"}));
+                         ::testing::Values(Formatted{"over a minute", 75.5f, "01:15:50"},
+                                           Formatted{"an hour", 3600.f, "60:00:00"},
+                                           Formatted{"zero", 0.f, "00:00:00"},
+                                           Formatted{"a quarter second", 0.25f, "00:00:25"},
+                                           Formatted{"just under a minute", 59.75f, "00:59:75"},
+                                           Formatted{"past a hundred minutes", 6125.5f, "102:05:50"}),
+                         vl::test::CaseName{});
 
 TEST_F(RunTimer, SaveTimeAlwaysWritesTheRunAndEachMilestoneOnlyOnce) {
     prefs->SetTime(10.f, kMap, -1);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "game/foundation/ports/ISkin.h"
 #include "game/foundation/tools/EnumNames.h"
 #include "tests/game/foundation/FoundationTest.h"
+#include "tests/support/CaseName.h"
 
 using namespace vl;
 using MainGame::EnumName;
@@ -113,6 +115,9 @@ struct Write {
     int stored;
     int flushes;
 };
+void PrintTo(const Write& c, std::ostream* os) {
+    *os << c.name << ": \"" << c.key << "\" holds " << c.stored << ", " << c.flushes << " flushes";
+}
 
 class PlayerDataWrites : public PlayerData, public ::testing::WithParamInterface<Write> {};
 
@@ -149,11 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
             "claim and equip",
             [](UserData& d) { d.ClaimAndEquip(PetType::get_pet2, d.playerPet, "PlayerHat", ShopType::Pet); },
             "PlayerHat", 40, 0}),
-    [](const auto& param) {
-        std::string name;
-        for (const char* p = param.param.name; *p; ++p) name += *p == ' ' ? '_' : *p;
-        return name;
-    });
+    vl::test::CaseName{});
 
 TEST_F(PlayerData, OtherValuesKeepTheirTypesAndDefaults) {
     float f = 0;
@@ -183,6 +184,10 @@ struct Claim {
     int storedAfter;
     const char* line;  // the log line, or "" for none
 };
+void PrintTo(const Claim& c, std::ostream* os) {
+    *os << "from " << c.name << ": state " << c.storedBefore << " becomes " << c.storedAfter;
+    if (*c.line) *os << ", logs \"" << c.line << "\"";
+}
 
 class PlayerDataClaims : public PlayerData, public ::testing::WithParamInterface<Claim> {};
 
@@ -213,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(FromEachState, PlayerDataClaims,
                                            Claim{"Bought", 1, 1,
                                                  "PetType get_pet7 đã được mở khóa từ trước."},
                                            Claim{"Equipped", 2, 2, ""}, Claim{"BuyWithADS", 4, 4, ""}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         vl::test::CaseName{});
 
 TEST_F(PlayerData, ClaimingWithoutALiveOutfitSkipsTheDressing) {
     UserDataTestSkin* skin = PlayerSkin();

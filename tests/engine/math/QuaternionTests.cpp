@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 
 #include "tests/engine/math/MathTestUtil.h"
+#include "tests/support/CaseName.h"
 
 namespace vl {
 namespace {
@@ -12,6 +14,9 @@ struct EulerCase {
     Vector3 euler;
     Vector3 in, out;  // Euler(euler) * in == out
 };
+void PrintTo(const EulerCase& c, std::ostream* os) {
+    *os << c.name << ": Euler" << c.euler << " turns " << c.in << " to " << c.out;
+}
 
 class EulerOrder : public ::testing::TestWithParam<EulerCase> {};
 
@@ -40,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 {30, 45, 60},
                                 Vector3::forward,
                                 Quaternion::AngleAxis(45, Vector3::up) *
-                                    (Quaternion::AngleAxis(30, Vector3::right) * Vector3::forward)}));
+                                    (Quaternion::AngleAxis(30, Vector3::right) * Vector3::forward)}),
+    vl::test::CaseName{});
 
 TEST(QuaternionEuler, AnglesReadBackInRangeAndRoundTrip) {
     std::mt19937 rng(7);
@@ -88,6 +94,9 @@ struct LookCase {
     Vector3 forward, up;
     Vector3 euler;
 };
+void PrintTo(const LookCase& c, std::ostream* os) {
+    *os << c.name << ": forward " << c.forward << ", up " << c.up << " is Euler" << c.euler;
+}
 
 class LookRotation : public ::testing::TestWithParam<LookCase> {};
 
@@ -110,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LookCase{"forward rolled by up", Vector3::forward, Vector3::right, {0, 0, -90}},
                       LookCase{"up leaning along forward", Vector3::right, Vector3(1, 1, 0), {0, 90, 0}},
                       LookCase{"zero forward gives identity", Vector3::zero, Vector3::up, {0, 0, 0}},
-                      LookCase{"straight up, up parallel", Vector3::up, Vector3::up, {-90, 0, 0}}));
+                      LookCase{"straight up, up parallel", Vector3::up, Vector3::up, {-90, 0, 0}}),
+    vl::test::CaseName{});
 
 TEST(Quaternion, FromToRotationTurnsTheShortestWay) {
     Quaternion q = Quaternion::FromToRotation(Vector3::forward, Vector3::right);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/math/Vector4.h"
 #include "tests/engine/math/MathTestUtil.h"
+#include "tests/support/CaseName.h"
 
 namespace vl {
 namespace {
@@ -33,6 +36,10 @@ struct SignedAngleCase {
     Vector3 from, to, axis;
     float degrees;
 };
+void PrintTo(const SignedAngleCase& c, std::ostream* os) {
+    *os << c.name << ": " << c.from << " to " << c.to << " about " << c.axis << " is " << c.degrees
+        << " degrees";
+}
 
 class SignedAngle : public ::testing::TestWithParam<SignedAngleCase> {};
 
@@ -51,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         SignedAngleCase{"same", Vector3::forward, Vector3(0, 0, 5), Vector3::up, 0},
         SignedAngleCase{"opposite", Vector3::forward, Vector3::back, Vector3::up, 180},
         SignedAngleCase{"45 unnormalised", Vector3(0, 0, 2), Vector3(3, 0, 3), Vector3::up, 45},
-        SignedAngleCase{"zero vector", Vector3::zero, Vector3::right, Vector3::up, 0}));
+        SignedAngleCase{"zero vector", Vector3::zero, Vector3::right, Vector3::up, 0}),
+    vl::test::CaseName{});
 
 TEST(Vector3, AngleIsUnsignedInDegrees) {
     EXPECT_NEAR(Vector3::Angle(Vector3::forward, Vector3::left), 90, 1e-4f);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <variant>
 
@@ -11,6 +12,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "game/foundation/prefs/GamePreference.h"
 #include "game/foundation/prefs/PreferenceService.h"
+#include "tests/support/CaseName.h"
 
 using MainGame::Scripts::GameService::Preference::GamePreference;
 using MainGame::Scripts::GameService::Preference::IGamePreference;
@@ -31,6 +33,7 @@ struct Default {
     std::function<double(IGamePreference&)> read;
     double expected;
 };
+void PrintTo(const Default& c, std::ostream* os) { *os << c.name << " defaults to " << c.expected; }
 
 class PreferenceDefaults : public Preferences, public ::testing::WithParamInterface<Default> {};
 
@@ -60,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         Default{"user_volume_", [](IGamePreference& p) { return p.GetVolumeSound("musicVolume"); }, 1},
         Default{"user_camera_sens", [](IGamePreference& p) { return p.GetCameraSens(); }, 0},
         Default{"user_camera_zoom", [](IGamePreference& p) { return p.GetCameraZoom(); }, 0.4f},
-        Default{"user_map", [](IGamePreference& p) { return p.GetUnlockMap("Level 2"); }, 0}));
+        Default{"user_map", [](IGamePreference& p) { return p.GetUnlockMap("Level 2"); }, 0}),
+    vl::test::CaseName{});
 
 // What a write leaves in the store: the key and its raw value in the store's own type.
 using Raw = std::variant<std::int32_t, float, std::string>;
@@ -70,6 +74,10 @@ struct Write {
     const char* key;
     Raw stored;
 };
+void PrintTo(const Write& c, std::ostream* os) {
+    *os << c.name << ": \"" << c.key << "\" holds ";
+    std::visit([os](const auto& value) { *os << value; }, c.stored);
+}
 
 class PreferenceEncodings : public Preferences, public ::testing::WithParamInterface<Write> {};
 
@@ -79,9 +87,11 @@ TEST_P(PreferenceEncodings, WriteStoresTheKeyInItsEncoding) {
     ASSERT_TRUE(PlayerPrefs::HasKey(w.key)) << w.name;
     if (auto* i = std::get_if<std::int32_t>(&w.stored)) {
         EXPECT_EQ(PlayerPrefs::GetInt(w.key, -99), *i) << w.name;
-    } else if (auto* f = std::get_if<float>(&w.stored)) {
+    }
+    if (auto* f = std::get_if<float>(&w.stored)) {
         EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat(w.key, -99.f), *f) << w.name;
-    } else if (auto* s = std::get_if<std::string>(&w.stored)) {
+    }
+    if (auto* s = std::get_if<std::string>(&w.stored)) {
         EXPECT_EQ(PlayerPrefs::GetString(w.key, "?"), *s) << w.name;
     }
 }
@@ -117,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
         Write{"camera sensitivity", [](IGamePreference& p) { p.SetCameraSens(0.7f); }, "user_camera_sens", 0.7f},
         Write{"camera zoom", [](IGamePreference& p) { p.SetCameraZoom(0.9f); }, "user_camera_zoom", 0.9f},
         Write{"map name with no separator", [](IGamePreference& p) { p.SetUnlockMap("Level 3 Lava"); },
-              "user_mapLevel 3 Lava", 1}));
+              "user_mapLevel 3 Lava", 1}),
+    vl::test::CaseName{});
 
 TEST_F(Preferences, BooleansAreTrueOnlyForAStoredOne) {
     PlayerPrefs::SetInt("setting_vibrate", 2);

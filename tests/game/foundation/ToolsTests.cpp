@@ -1,6 +1,7 @@
 // The game logger's lines, the static tools and the type reference.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "game/foundation/tools/ToolUtils.h"
 #include "game/foundation/tools/TypeCatcher.h"
 #include "tests/game/foundation/FoundationTest.h"
+#include "tests/support/CaseName.h"
 
 using MainGame::Services::Utils::GameLogger;
 using MainGame::Services::Utils::ToolUtils;
@@ -60,22 +62,29 @@ TEST_F(Tools, UnixTimestampCutsTheFractionOff) {
 }
 
 struct TimeText {
+    const char* name;
     int seconds;
     bool hour, minute, second;
     const char* separator;
     const char* expected;
 };
+void PrintTo(const TimeText& c, std::ostream* os) {
+    *os << c.name << ": " << c.seconds << " s as" << (c.hour ? " hours" : "") << (c.minute ? " minutes" : "")
+        << (c.second ? " seconds" : "") << " joined by \"" << c.separator << "\" is \"" << c.expected << "\"";
+}
 class TimeStrings : public ::testing::TestWithParam<TimeText> {};
 TEST_P(TimeStrings, JoinsTheShownParts) {
     const TimeText& c = GetParam();
     EXPECT_EQ(ToolUtils::ConvertIntToTimeString(c.seconds, c.separator, c.hour, c.minute, c.second), c.expected);
 }
-INSTANTIATE_TEST_SUITE_P(Cases, TimeStrings,
-                         ::testing::Values(TimeText{3725, true, true, true, ":", "01:02:05"},
-                                           TimeText{3725, true, false, true, ":", "01:05"},
-                                           TimeText{59, false, true, true, " - ", "00 - 59"},
-                                           TimeText{360000, true, true, true, ":", "100:00:00"},
-                                           TimeText{3725, false, false, false, ":", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TimeStrings,
+    ::testing::Values(TimeText{"all three", 3725, true, true, true, ":", "01:02:05"},
+                      TimeText{"minutes left out", 3725, true, false, true, ":", "01:05"},
+                      TimeText{"wide separator", 59, false, true, true, " - ", "00 - 59"},
+                      TimeText{"a hundred hours", 360000, true, true, true, ":", "100:00:00"},
+                      TimeText{"nothing shown", 3725, false, false, false, ":", ""}),
+    vl::test::CaseName{});
 
 TEST_F(Tools, RotatesAVectorAboutAnAxis) {
     vl::Vector3 turned = ToolUtils::GetVectorByRotateVectorWithAngle(vl::Vector3::forward, 90.f, vl::Vector3::up);
@@ -140,17 +149,24 @@ TEST_F(Tools, NavmeshToolsLandOnTheMeshOrReportNone) {
 }
 
 struct Banner {
+    const char* name;
     float dpi;
     float height;
 };
+void PrintTo(const Banner& c, std::ostream* os) {
+    *os << c.name << ": " << c.dpi << " dpi is " << c.height << " high";
+}
 class BannerHeights : public Tools, public ::testing::WithParamInterface<Banner> {};
 TEST_P(BannerHeights, SixtyUnitsAtTheScreensDpiRoundedHalfToEven) {
     vl::Screen::set_dpi(GetParam().dpi);
     EXPECT_EQ(ToolUtils::GetBannerHeight(), GetParam().height) << GetParam().dpi;
 }
 INSTANTIATE_TEST_SUITE_P(Dpis, BannerHeights,
-                         ::testing::Values(Banner{160.f, 60.f}, Banner{400.f, 150.f}, Banner{420.f, 158.f},
-                                           Banner{412.f, 154.f}, Banner{100.f, 38.f}));
+                         ::testing::Values(Banner{"baseline", 160.f, 60.f}, Banner{"exact", 400.f, 150.f},
+                                           Banner{"half up to even", 420.f, 158.f},
+                                           Banner{"half down to even", 412.f, 154.f},
+                                           Banner{"below the baseline", 100.f, 38.f}),
+                         vl::test::CaseName{});
 
 TEST_F(Tools, AddTriggersEventsAddsATriggerWithOneEntryForTheAction) {
     auto* button = vl::GameObject::Create("Button")->AddComponent<vl::Selectable>();

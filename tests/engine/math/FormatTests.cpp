@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 
 #include "engine/math/Format.h"
+#include "tests/support/CaseName.h"
 
 namespace vl {
 namespace {
@@ -22,11 +24,16 @@ TEST(Format, TheGamesClockAndCounterTexts) {
 }
 
 struct NumberCase {
+    const char* name;
     const char* pattern;
     double value;
     bool isFloat;  // pass as float rather than double
     const char* text;
 };
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << c.name << ": " << c.pattern << " of " << (c.isFloat ? "float " : "double ") << c.value << " is \""
+        << c.text << "\"";
+}
 
 class NumericFormats : public ::testing::TestWithParam<NumberCase> {};
 
@@ -38,34 +45,53 @@ TEST_P(NumericFormats, Table) {
 
 INSTANTIATE_TEST_SUITE_P(
     HalfAwayFromZero, NumericFormats,
-    ::testing::Values(NumberCase{"{0:F0}", 0.5, true, "1"}, NumberCase{"{0:F0}", 1.5, true, "2"},
-                      NumberCase{"{0:F0}", 2.5, true, "3"}, NumberCase{"{0:F0}", -2.5, true, "-3"},
-                      NumberCase{"{0:F0}", 2.4999, true, "2"}, NumberCase{"{0:F0}", 56.999996, true, "57"},
-                      NumberCase{"{0:F1}", 0.25, true, "0.3"}, NumberCase{"{0:F2}", 2.675, true, "2.68"},
-                      NumberCase{"{0:F2}", 1.005, false, "1.01"}, NumberCase{"{0:F3}", 1.0, true, "1.000"},
-                      NumberCase{"{0:F}", 3.14159, false, "3.14"}, NumberCase{"{0:F0}", -0.4, true, "0"},
-                      NumberCase{"{0:0}", 0.5, true, "1"}, NumberCase{"{0:0}", 1.5, true, "2"},
-                      NumberCase{"{0:0}", 2.5, true, "3"}, NumberCase{"{0:00}", 5.5, true, "06"},
-                      NumberCase{"{0:0}", -0.4, true, "0"}, NumberCase{"{0:000}", 41.5, false, "042"}));
+    ::testing::Values(NumberCase{"F0 half", "{0:F0}", 0.5, true, "1"},
+                      NumberCase{"F0 one and a half", "{0:F0}", 1.5, true, "2"},
+                      NumberCase{"F0 two and a half", "{0:F0}", 2.5, true, "3"},
+                      NumberCase{"F0 minus two and a half", "{0:F0}", -2.5, true, "-3"},
+                      NumberCase{"F0 just under two and a half", "{0:F0}", 2.4999, true, "2"},
+                      NumberCase{"F0 float just under 57", "{0:F0}", 56.999996, true, "57"},
+                      NumberCase{"F1 a quarter", "{0:F1}", 0.25, true, "0.3"},
+                      NumberCase{"F2 float 2.675", "{0:F2}", 2.675, true, "2.68"},
+                      NumberCase{"F2 double 1.005", "{0:F2}", 1.005, false, "1.01"},
+                      NumberCase{"F3 pads with zeros", "{0:F3}", 1.0, true, "1.000"},
+                      NumberCase{"F has two decimals", "{0:F}", 3.14159, false, "3.14"},
+                      NumberCase{"F0 small negative is zero", "{0:F0}", -0.4, true, "0"},
+                      NumberCase{"zero digit half", "{0:0}", 0.5, true, "1"},
+                      NumberCase{"zero digit one and a half", "{0:0}", 1.5, true, "2"},
+                      NumberCase{"zero digit two and a half", "{0:0}", 2.5, true, "3"},
+                      NumberCase{"two zero digits pad and round", "{0:00}", 5.5, true, "06"},
+                      NumberCase{"zero digit small negative is zero", "{0:0}", -0.4, true, "0"},
+                      NumberCase{"three zero digits pad and round", "{0:000}", 41.5, false, "042"}),
+    vl::test::CaseName{});
 
 INSTANTIATE_TEST_SUITE_P(
     Patterns, NumericFormats,
-    ::testing::Values(
-        NumberCase{"{0:N0}", 1234567, false, "1,234,567"}, NumberCase{"{0:N0}", 999.5, false, "1,000"},
-        NumberCase{"{0:N2}", -1234.5, false, "-1,234.50"}, NumberCase{"{0:N0}", 12, false, "12"},
-        NumberCase{"{0:#,##0.00}", 1234567.891, false, "1,234,567.89"},
-        NumberCase{"{0:0.##}", 1.5, false, "1.5"}, NumberCase{"{0:0.##}", 2, false, "2"},
-        NumberCase{"{0:#.##}", 0, false, ""}, NumberCase{"{0:0.0#}", 0.456, false, "0.46"},
-        NumberCase{"{0:.00}", 1.5, false, "1.50"}, NumberCase{"{0:0%}", 0.256, false, "26%"},
-        NumberCase{"{0:0,,}", 12345678, false, "12"}, NumberCase{"{0:x 0 y}", 5, false, "x 5 y"},
-        NumberCase{"{0:'#'0}", 5, false, "#5"}, NumberCase{"{0:\\#0}", 5, false, "#5"},
-        NumberCase{"{0:0.00;(0.00);zero}", -1.234, false, "(1.23)"},
-        NumberCase{"{0:0.00;(0.00);zero}", 0.001, false, "zero"},
-        NumberCase{"{0:0.00;(0.00)}", 1.234, false, "1.23"},
-        NumberCase{"{0:E}", 1234.5678, false, "1.234568E+003"},
-        NumberCase{"{0:e2}", 0.000123, false, "1.23e-004"},
-        NumberCase{"{0:G3}", 1234.5678, false, "1.23E+03"}, NumberCase{"{0:P0}", 0.5, false, "50 %"},
-        NumberCase{"{0:P1}", 0.1234, false, "12.3 %"}));
+    ::testing::Values(NumberCase{"N0 groups", "{0:N0}", 1234567, false, "1,234,567"},
+                      NumberCase{"N0 rounds into a new group", "{0:N0}", 999.5, false, "1,000"},
+                      NumberCase{"N2 negative", "{0:N2}", -1234.5, false, "-1,234.50"},
+                      NumberCase{"N0 under a thousand", "{0:N0}", 12, false, "12"},
+                      NumberCase{"custom groups and decimals", "{0:#,##0.00}", 1234567.891, false,
+                                 "1,234,567.89"},
+                      NumberCase{"optional decimals shown", "{0:0.##}", 1.5, false, "1.5"},
+                      NumberCase{"optional decimals dropped", "{0:0.##}", 2, false, "2"},
+                      NumberCase{"all optional zero is empty", "{0:#.##}", 0, false, ""},
+                      NumberCase{"one optional decimal rounds", "{0:0.0#}", 0.456, false, "0.46"},
+                      NumberCase{"no integer digit", "{0:.00}", 1.5, false, "1.50"},
+                      NumberCase{"percent sign scales", "{0:0%}", 0.256, false, "26%"},
+                      NumberCase{"trailing commas scale by thousands", "{0:0,,}", 12345678, false, "12"},
+                      NumberCase{"literal text", "{0:x 0 y}", 5, false, "x 5 y"},
+                      NumberCase{"quoted literal", "{0:'#'0}", 5, false, "#5"},
+                      NumberCase{"escaped literal", "{0:\\#0}", 5, false, "#5"},
+                      NumberCase{"negative section", "{0:0.00;(0.00);zero}", -1.234, false, "(1.23)"},
+                      NumberCase{"zero section after rounding", "{0:0.00;(0.00);zero}", 0.001, false, "zero"},
+                      NumberCase{"two sections positive", "{0:0.00;(0.00)}", 1.234, false, "1.23"},
+                      NumberCase{"E six decimals", "{0:E}", 1234.5678, false, "1.234568E+003"},
+                      NumberCase{"e2 lower case", "{0:e2}", 0.000123, false, "1.23e-004"},
+                      NumberCase{"G3 switches to exponent", "{0:G3}", 1234.5678, false, "1.23E+03"},
+                      NumberCase{"P0 percent", "{0:P0}", 0.5, false, "50 %"},
+                      NumberCase{"P1 percent", "{0:P1}", 0.1234, false, "12.3 %"}),
+    vl::test::CaseName{});
 
 struct DefaultCase {
     float value;

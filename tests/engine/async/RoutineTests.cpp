@@ -1,12 +1,14 @@
 #include "engine/async/Routine.h"
 
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "AsyncTestUtil.h"
 #include "engine/async/FramePool.h"
+#include "tests/support/CaseName.h"
 
 namespace vl::testing {
 namespace {
@@ -86,6 +88,10 @@ struct TimedWait {
     float timeScale;
     int resumesAtFrame;
 };
+void PrintTo(const TimedWait& c, std::ostream* os) {
+    *os << c.name << ": " << c.seconds << " s at time scale " << c.timeScale << " resumes at frame "
+        << c.resumesAtFrame;
+}
 class TimedWaits : public AsyncRoutineTest, public ::testing::WithParamInterface<TimedWait> {};
 
 TEST_P(TimedWaits, ResumeInTheFirstFrameTheTimeHasPassed) {
@@ -100,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(AsyncWaits, TimedWaits,
                                            TimedWait{"negative waits a frame", -1.f, 1.f, 1},
                                            TimedWait{"whole frames", 0.1f, 1.f, 5},
                                            TimedWait{"between frames", 0.05f, 1.f, 3},
-                                           TimedWait{"half speed", 0.1f, 0.5f, 10}));
+                                           TimedWait{"half speed", 0.1f, 0.5f, 10}),
+                         vl::test::CaseName{});
 
 Routine FixedThenEnd(Trace& t) {
     co_await WaitForFixedUpdate{};
@@ -194,6 +201,9 @@ struct StopCase {
     std::function<void(Host*)> act;
     bool stops;
 };
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.name << (c.stops ? ": the routine stops" : ": the routine goes on");
+}
 class StopRules : public AsyncRoutineTest, public ::testing::WithParamInterface<StopCase> {};
 
 TEST_P(StopRules, RoutineStopsOnlyWithItsObjectOrHost) {
@@ -232,7 +242,8 @@ INSTANTIATE_TEST_SUITE_P(
                                [](Host* h) { Objects::DestroyImmediate(h->gameObject()); }, true},
                       StopCase{"other component destroyed",
                                [](Host* h) { Objects::Destroy(h->gameObject()->AddComponent<Host>()); },
-                               false}));
+                               false}),
+    vl::test::CaseName{});
 
 TEST_F(AsyncRoutineTest, DestroyedInTheSameFrameStopsBeforeTheNextResume) {
     Host* h = MakeHost();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "game/foundation/audio/AutoPlayAudio.h"
 #include "game/foundation/prefs/GamePreference.h"
 #include "tests/game/foundation/FoundationTest.h"
+#include "tests/support/CaseName.h"
 
 using MainGame::Scripts::GameService::Preference::GamePreference;
 using MainGame::Services::AudioService;
@@ -199,6 +201,7 @@ struct BadCall {
     std::function<void(AudioService&)> call;
     const char* error;
 };
+void PrintTo(const BadCall& c, std::ostream* os) { *os << c.name << " (error holds \"" << c.error << "\")"; }
 class AudioRefuses : public Audio, public ::testing::WithParamInterface<BadCall> {};
 
 TEST_P(AudioRefuses, AnIndexOutsideItsListOrAnEmptyListIsAnErrorAndChangesNothing) {
@@ -237,7 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "PlaySfx(9) is outside soundClips"},
                       BadCall{"no effects", [](AudioService& a) { a.soundClips.clear(); },
                               [](AudioService& a) { a.PlaySfx(SoundFXData::CheckPoint); },
-                              "soundClips is empty"}));
+                              "soundClips is empty"}),
+    vl::test::CaseName{});
 
 TEST_F(Audio, NoMusicListIsReportedAtStartAndByNextMusic) {
     vl::LogCapture log;

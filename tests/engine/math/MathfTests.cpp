@@ -117,7 +117,8 @@ TEST(MathfSmoothDamp, StepsFollowTheClosedFormTrajectory) {
         x = Mathf::SmoothDamp(x, 10.0f, v, smoothTime, Mathf::Infinity, dt);
         // Stepping with the approximated exponential stays within 0.2% of the distance travelled.
         if (frame % 15 == 0) {
-            EXPECT_NEAR(x, SpringClosedForm(0, 10, 0, smoothTime, frame * dt), 0.02) << frame;
+            EXPECT_NEAR(x, SpringClosedForm(0, 10, 0, smoothTime, static_cast<float>(frame) * dt), 0.02)
+                << frame;
         }
     }
 }
@@ -162,7 +163,8 @@ TEST(MathfPerlin, StaysInRangeIsSmoothAndRepeatable) {
     float lo = 1, hi = 0;
     for (int i = 0; i < 200; ++i)
         for (int j = 0; j < 200; ++j) {
-            float n = Mathf::PerlinNoise(i * 0.137f - 13.0f, j * 0.071f + 1000.0f);
+            float n = Mathf::PerlinNoise(static_cast<float>(i) * 0.137f - 13.0f,
+                                         static_cast<float>(j) * 0.071f + 1000.0f);
             lo = std::min(lo, n);
             hi = std::max(hi, n);
         }

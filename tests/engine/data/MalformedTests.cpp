@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Instantiate.h"
 #include "tests/engine/data/DataTestSupport.h"
+#include "tests/support/CaseName.h"
 
 namespace vl::test {
 namespace {
@@ -21,6 +23,12 @@ struct Broken {
     std::vector<std::pair<std::string, std::string>> files;  // the scene is scenes/Bad.json
     std::vector<std::string> expect;                         // parts of the error
 };
+void PrintTo(const Broken& c, std::ostream* os) {
+    *os << c.name << ", files";
+    for (const auto& file : c.files) *os << " " << file.first;
+    *os << "; the error holds";
+    for (const std::string& part : c.expect) *os << " \"" << part << "\"";
+}
 
 std::string Scene(const std::string& objects) { return R"({"$type": "Scene", "objects": )" + objects + "}"; }
 std::string Tpl(const std::string& root) { return R"({"$type": "Template", "root": )" + root + "}"; }
@@ -232,13 +240,7 @@ TEST_P(MalformedInput, NamesTheFileAndPlaceAndLoadsNothing) {
     EXPECT_EQ(again, error);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MalformedInput, ::testing::ValuesIn(kBroken), [](const auto& info) {
-    std::string n = info.param.name;
-    for (char& ch : n) {
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    }
-    return n;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, MalformedInput, ::testing::ValuesIn(kBroken), CaseName{});
 
 TEST_F(DataTest, ObjectsReferringToEachOtherAreNotACycle) {
     WriteScene(

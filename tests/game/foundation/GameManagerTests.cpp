@@ -1,4 +1,5 @@
 // The game manager's scene start, state, cash, scene indices and map order.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "game/foundation/player/UserData.h"
 #include "tests/game/foundation/GameManagerFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace gamemanager_test {
 namespace {
@@ -271,6 +273,7 @@ struct OrderCase {
     const char* scene;
     int expected;
 };
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.scene << " is place " << c.expected; }
 
 class OrderTable : public GameManagerTest, public ::testing::WithParamInterface<OrderCase> {};
 
@@ -283,7 +286,8 @@ TEST_P(OrderTable, PlaceInTheRemoteOrderWithoutTheSpecialMap) {
 INSTANTIATE_TEST_SUITE_P(Maps, OrderTable,
                          ::testing::Values(OrderCase{"Level 2", 1}, OrderCase{"Level 3", 2},
                                            OrderCase{"Level 1", 3}, OrderCase{"Level 3 Lava", 4},
-                                           OrderCase{"Level 2 Night", -1}, OrderCase{"Lobby", -1}));
+                                           OrderCase{"Level 2 Night", -1}, OrderCase{"Lobby", -1}),
+                         vl::test::CaseNameBy([](const OrderCase& c) { return c.scene; }));
 
 TEST_F(GameManagerTest, OrderWarningsNameTheSceneAndTheRemainingOrder) {
     SetRemoteDefaults({{"level_data_list", "2,3,1,4,5"}});

@@ -1,12 +1,14 @@
 // The per-frame and interval ticks at a given frame time, and the first-instance rule.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "game/foundation/flow/TickManager.h"
 #include "tests/game/foundation/FoundationTest.h"
+#include "tests/support/CaseName.h"
 
 namespace foundation_test {
 namespace {
@@ -41,6 +43,11 @@ struct Cadence {
     int frames;
     std::vector<int> tickFrames;
 };
+void PrintTo(const Cadence& c, std::ostream* os) {
+    *os << c.name << ": every " << c.interval << " s over " << c.frames << " frames of " << c.dt
+        << " s ticks at";
+    for (int frame : c.tickFrames) *os << " " << frame;
+}
 
 class TickCadence : public Ticks, public ::testing::WithParamInterface<Cadence> {};
 
@@ -57,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Frames, TickCadence,
                          ::testing::Values(Cadence{"1 s at 0.3 s frames", 1.f, 0.3f, 12, {4, 8, 12}},
                                            Cadence{"exact multiple", 0.5f, 0.25f, 6, {2, 4, 6}},
                                            Cadence{"interval shorter than a frame", 0.2f, 0.3f, 3, {1, 2, 3}},
-                                           Cadence{"not yet due", 1.f, 1.f / 60.f, 59, {}}));
+                                           Cadence{"not yet due", 1.f, 1.f / 60.f, 59, {}}),
+                         vl::test::CaseName{});
 
 TEST_F(Ticks, ASecondManagerRemovesItsObjectAndTheFirstKeepsTicking) {
     TickManager* first = MakeManager(0.25f);

@@ -1,13 +1,14 @@
 // The game manager as the ad gateway: interstitials, rewarded ads with their button and toasts, the
 // interstitial checkpoint gate, ad loading, banners and MRECs.
-#include <cctype>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "engine/sdk/SdkTypes.h"
 #include "engine/ui/Button.h"
 #include "game/foundation/tools/ToolUtils.h"
 #include "tests/game/foundation/GameManagerFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace gamemanager_test {
 namespace {
@@ -72,6 +73,11 @@ struct RewardCase {
     bool completes;
     const char* toast;  // "" for none
 };
+void PrintTo(const RewardCase& c, std::ostream* os) {
+    *os << c.name << ": " << (c.completes ? "completes" : "does not complete")
+        << (c.withButton ? ", with a button" : ", without a button");
+    if (*c.toast) *os << ", toast \"" << c.toast << "\"";
+}
 
 class RewardAnswers : public GameManagerTest, public ::testing::WithParamInterface<RewardCase> {};
 
@@ -119,13 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         RewardCase{"not available", RewardedState::NotAvailable, true, false, "No ads available"},
         RewardCase{"not available, no button", RewardedState::NotAvailable, false, false,
                    "No ads available"}),
-    [](const ::testing::TestParamInfo<RewardCase>& param) {
-        std::string n = param.param.name;
-        for (char& ch : n) {
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        }
-        return n;
-    });
+    vl::test::CaseName{});
 
 TEST_F(GameManagerTest, RewardAnswerAfterTheSceneWentStillCompletes) {
     GameManager* gm = StartManager();
@@ -159,9 +159,14 @@ TEST_F(GameManagerTest, RewardWithoutAnAdServiceAnswersNotAvailable) {
 }
 
 struct GateCase {
+    const char* name;
     int checkpoint;
     bool shows;
 };
+void PrintTo(const GateCase& c, std::ostream* os) {
+    *os << c.name << ": at checkpoint " << c.checkpoint
+        << (c.shows ? " an interstitial may show" : " none shows");
+}
 
 class InterCheckpointGate : public GameManagerTest, public ::testing::WithParamInterface<GateCase> {};
 
@@ -174,8 +179,11 @@ TEST_P(InterCheckpointGate, AllowedFromTheRemoteCheckpointOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Checkpoints, InterCheckpointGate,
-                         ::testing::Values(GateCase{0, false}, GateCase{1, false}, GateCase{2, true},
-                                           GateCase{3, true}));
+                         ::testing::Values(GateCase{"at the start", 0, false},
+                                           GateCase{"just under", 1, false},
+                                           GateCase{"at the setting", 2, true},
+                                           GateCase{"past the setting", 3, true}),
+                         vl::test::CaseName{});
 
 TEST_F(GameManagerTest, InterGateIsOpenWithTheBuiltInDefault) { EXPECT_TRUE(StartManager()->CanShowInter()); }
 

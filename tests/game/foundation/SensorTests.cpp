@@ -2,7 +2,7 @@
 // enable, and RemoveTarget keeping the colliders of a living character.
 #include <gtest/gtest.h>
 
-#include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/foundation/tools/Sensor_Collider.h"
 #include "tests/game/foundation/FoundationTest.h"
+#include "tests/support/CaseName.h"
 
 using namespace vl;
 
@@ -86,6 +87,10 @@ struct TargetCase {
     const char* tagTarget;
     bool target;
 };
+void PrintTo(const TargetCase& c, std::ostream* os) {
+    *os << c.name << ": layer " << c.layer << ", tag \"" << c.tag << "\", tag target \"" << c.tagTarget
+        << "\"" << (c.target ? " is a target" : " is no target");
+}
 
 class SensorTargets : public SensorTest, public ::testing::WithParamInterface<TargetCase> {};
 
@@ -107,12 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{"layer outside, tag matches", kTrapLayer, "Bot", "Bot", true},
                       TargetCase{"layer inside, tag differs", kPlayerLayer, "Untagged", "Bot", true},
                       TargetCase{"neither", kTrapLayer, "Untagged", "Bot", false}),
-    [](const auto& param) {
-        std::string name;
-        for (const char* p = param.param.name; *p; ++p)
-            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-        return name;
-    });
+    vl::test::CaseName{});
 
 TEST_F(SensorTest, AColliderThatEnteredAsNoTargetNeverDeparts) {
     GameObject* visitor = Visitor("Visitor", kTrapLayer);
