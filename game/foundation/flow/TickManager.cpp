@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/data/ComponentRegistry.h"
+#include "game/foundation/tools/Elapsed.h"
 
 VL_COMPONENT(TickManager, fields.Add("timeInterval", &TickManager::timeInterval));
 
@@ -20,7 +21,7 @@ void TickManager::Update() {
     const float dt = vl::Time::deltaTime();
     OnTickUpdate.Invoke(dt);
     timer_ += dt;
-    if (timer_ >= timeInterval) {
+    if (MainGame::HasElapsed(timer_, timeInterval)) {
         timer_ = 0.f;
         OnTick.Invoke();
     }

@@ -10,6 +10,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/Sky.h"
 #include "game/foundation/prefs/GamePreference.h"
+#include "game/foundation/tools/Elapsed.h"
 
 using MainGame::Scripts::GameService::Preference::GamePreference;
 
@@ -85,16 +86,17 @@ void TimerManager::AdvanceSky(float dt) {
     if (!sky || dayDuration <= 0.f) return;
     if (isInDelay_) {
         delayTimer_ += dt;
-        if (delayTimer_ >= delayTime) {
+        if (MainGame::HasElapsed(delayTimer_, delayTime)) {
             isInDelay_ = false;
             delayTimer_ = 0.f;
         }
         return;
     }
     // Worked on the unclamped value: the sky clamps what it is given to 0..1.
+    // A rise or fall is over once its seconds (the sky's travel times dayDuration) have elapsed.
     if (isDay_) {
         float t = sky->timeOfDay() + dt / dayDuration;
-        if (t >= 1.f) {
+        if (MainGame::HasElapsed(t * dayDuration, dayDuration)) {
             t = 1.f;
             isDay_ = false;
             isInDelay_ = true;
@@ -102,7 +104,7 @@ void TimerManager::AdvanceSky(float dt) {
         sky->set_timeOfDay(t);
     } else {
         float t = sky->timeOfDay() - dt / dayDuration;
-        if (t <= 0.f) {
+        if (MainGame::HasElapsed((1.f - t) * dayDuration, dayDuration)) {
             t = 0.f;
             isDay_ = true;
             isInDelay_ = true;

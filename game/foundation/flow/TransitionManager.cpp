@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/foundation/tools/Elapsed.h"
 #include "game/foundation/tools/GameLogger.h"
 
 using MainGame::Services::Utils::GameLogger;
@@ -100,7 +101,7 @@ void TransitionManager::SetLoadingPicture(const std::string& sceneName) {
 vl::Routine TransitionManager::Fade(float targetAlpha) {
     const float start = canvasGroup ? canvasGroup->alpha() : targetAlpha;
     float t = 0.f;
-    while (t < fadeDuration) {
+    while (!MainGame::HasElapsed(t, fadeDuration)) {
         t += vl::Time::deltaTime();
         if (vl::CanvasGroup* group = canvasGroup.get())
             group->set_alpha(start + (targetAlpha - start) * vl::Mathf::Clamp01(t / fadeDuration));
@@ -130,7 +131,7 @@ vl::Routine TransitionManager::LoadingStep(std::shared_ptr<vl::AsyncOperation> o
     if (vl::Slider* slider = progressSlider.get()) slider->set_value(1.f);
     if (vl::Text* text = loadingText.get()) text->set_text("Loading 100%");
 
-    while (elapsed < minLoadingTime) {
+    while (!MainGame::HasElapsed(elapsed, minLoadingTime)) {
         elapsed += vl::Time::deltaTime();
         co_await vl::NextFrame{};
     }

@@ -32,11 +32,22 @@ void SetBool(std::string_view key, bool value) { vl::PlayerPrefs::SetInt(key, va
 
 std::int64_t GetInt64(std::string_view key, std::int64_t defaultValue) {
     std::string fallback = vl::ToString(defaultValue);
-    std::string text = vl::PlayerPrefs::GetString(key, fallback);
-    std::int64_t value = 0;
-    if (vl::TryParseInt64(text, value)) return value;
-    Utils::GameLogger::LogError(vl::Format("Preference \"{0}\" holds \"{1}\", not a decimal number; reading {2}",
-                                           key, text, fallback));
+    if (!vl::PlayerPrefs::HasKey(key)) return defaultValue;
+    std::string held;
+    // A read of the wrong type gives the caller's default, so a value of the type asked for is one that
+    // two reads with different defaults agree on.
+    if (const std::string text = vl::PlayerPrefs::GetString(key, "0");
+        text == vl::PlayerPrefs::GetString(key, "1")) {
+        std::int64_t value = 0;
+        if (vl::TryParseInt64(text, value)) return value;
+        held = "\"" + text + "\"";
+    } else if (vl::PlayerPrefs::GetInt(key, 0) == vl::PlayerPrefs::GetInt(key, 1)) {
+        held = vl::Format("the integer {0}", vl::PlayerPrefs::GetInt(key));
+    } else {
+        held = vl::Format("the float {0}", vl::PlayerPrefs::GetFloat(key));
+    }
+    Utils::GameLogger::LogError(vl::Format(
+        "Preference \"{0}\" holds {1}, not a number in decimal text; reading {2}", key, held, fallback));
     return defaultValue;
 }
 

@@ -44,7 +44,8 @@ public:
 namespace PreferenceCodec {
 bool GetBool(std::string_view key, bool defaultValue);
 void SetBool(std::string_view key, bool value);
-// Text that does not parse as a decimal int64 gives the default and an error line naming the key.
+// A missing key gives the default. Text that does not parse as a decimal int64, or a value of another
+// type, gives the default and an error line naming the key.
 std::int64_t GetInt64(std::string_view key, std::int64_t defaultValue);
 void SetInt64(std::string_view key, std::int64_t value);
 }  // namespace PreferenceCodec

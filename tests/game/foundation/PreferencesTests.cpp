@@ -160,6 +160,22 @@ TEST_F(Preferences, Int64TextThatDoesNotParseGivesZeroAndNamesTheKey) {
     EXPECT_EQ(PlayerPrefs::GetString("last_time_inters"), "17667x") << "the stored text is left alone";
 }
 
+TEST_F(Preferences, Int64KeyHoldingAnotherTypeGivesZeroAndNamesTheKey) {
+    {
+        vl::LogCapture quiet;
+        EXPECT_EQ(prefs->GetLastTimeShowInters(), 0);
+        EXPECT_FALSE(quiet.Contains(vl::LogLevel::Error, "last_time_inters")) << "a key never set is no error";
+    }
+    vl::LogCapture log;
+    PlayerPrefs::SetInt("last_time_inters", 1766710);
+    PlayerPrefs::SetFloat("last_time_show_rate", 2.5f);
+    EXPECT_EQ(prefs->GetLastTimeShowInters(), 0);
+    EXPECT_EQ(prefs->GetLastTimeShowRate(), 0);
+    EXPECT_TRUE(log.Contains(vl::LogLevel::Error, "\"last_time_inters\" holds the integer 1766710"));
+    EXPECT_TRUE(log.Contains(vl::LogLevel::Error, "\"last_time_show_rate\" holds the float 2.5"));
+    EXPECT_EQ(PlayerPrefs::GetInt("last_time_inters"), 1766710) << "the stored value is left alone";
+}
+
 TEST_F(Preferences, CountersAndFirstOpenFollowTheirWrites) {
     EXPECT_TRUE(prefs->IsFirstOpen());
     prefs->UpdateFirstOpen();

@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Frames, TickCadence,
                          ::testing::Values(Cadence{"1 s at 0.3 s frames", 1.f, 0.3f, 12, {4, 8, 12}},
                                            Cadence{"exact multiple", 0.5f, 0.25f, 6, {2, 4, 6}},
                                            Cadence{"interval shorter than a frame", 0.2f, 0.3f, 3, {1, 2, 3}},
-                                           Cadence{"not yet due", 1.f, 1.f / 60.f, 59, {}}),
+                                           Cadence{"not yet due", 1.f, 1.f / 60.f, 59, {}},
+                                           Cadence{"1 s at 60 fps", 1.f, 1.f / 60.f, 180, {60, 120, 180}}),
                          vl::test::CaseName{});
 
 TEST_F(Ticks, ASecondManagerRemovesItsObjectAndTheFirstKeepsTicking) {

@@ -174,6 +174,21 @@ TEST_F(SkyCycle, RisesHoldsFallsAndHoldsWhileTheTimerRuns) {
     EXPECT_NEAR(sky->timeOfDay(), 0.5f, 1e-5f) << "a paused run stops the sky";
 }
 
+TEST_F(SkyCycle, AtSixtyFramesASecondEachPhaseEndsOnTheFrameItsDurationNames) {
+    TimerManager* timer = MakeTimer(true, sky);
+    timer->dayDuration = 1.f;
+    timer->delayTime = 0.5f;
+    std::vector<int> holdChanges;  // frames on which the hold began or ended
+    bool holding = false;
+    for (int frame = 1; frame <= 180; ++frame) {
+        Run(1, 1.f / 60.f);
+        if (timer->isInDelay() != holding) holdChanges.push_back(frame);
+        holding = timer->isInDelay();
+    }
+    // A 1 s rise, a 0.5 s hold, a 1 s fall and a 0.5 s hold.
+    EXPECT_EQ(holdChanges, (std::vector<int>{60, 90, 150, 180}));
+}
+
 TEST_F(SkyCycle, NoCycleWithoutADurationOrWithoutASky) {
     TimerManager* timer = MakeTimer(true, sky);
     timer->dayDuration = 0.f;

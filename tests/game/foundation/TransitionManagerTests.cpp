@@ -2,6 +2,7 @@
 // minimum loading time, the fade-out, the label and its dots, the picture per scene, and the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -65,8 +66,8 @@ protected:
     }
 
     // The service as its template builds it, with the overlay idle; `withWidgets` false leaves the
-    // progress bar and the label out.
-    TransitionManager* Start(bool withWidgets = true) {
+    // progress bar and the label out; `dt` is the frame time of the frame before the call.
+    TransitionManager* Start(bool withWidgets = true, float dt = kDt) {
         auto* root = vl::GameObject::Create("TransitionManager");
         root->SetActive(false);
         manager = root->AddComponent<TransitionManager>();
@@ -88,7 +89,7 @@ protected:
                                    {"Level 1", Picture("level1-second")}};
         root->SetActive(true);
         // The frame time the call's first fade step sees.
-        vl::Engine::Frame(kDt);
+        vl::Engine::Frame(dt);
         return manager;
     }
     static std::string ActiveScene() { return vl::SceneManager::GetActiveScene()->name(); }
@@ -146,6 +147,31 @@ TEST_F(Transitions, FadesInLoadsHeldActivatesBehindThePictureWaitsTheMinimumAndF
 
     EXPECT_EQ(vl::RunningCoroutineCount(manager), 0) << "the label routine ended with the loading step";
     EXPECT_TRUE(vl::FindObjectOfType<TransitionManager>()) << "the service outlived the load";
+}
+
+// At 60 frames a second the frame times do not add up exactly (60 of them make 0.9999997 s); each wait
+// still ends on the frame its duration names, not one frame late.
+TEST_F(Transitions, AtSixtyFramesASecondTheFadeOutRunsFromThreeToFourSeconds) {
+    constexpr float kFrame = 1.f / 60.f;
+    Start(true, kFrame);
+    manager->TransitionToScene("Level 1");
+    std::vector<Sample> frames;
+    while (manager->IsTransitioning() && frames.size() < 300) {
+        vl::Engine::Frame(kFrame);
+        frames.push_back({group->alpha(), ActiveScene(), slider->value(), text->text()});
+    }
+    // Frame f ends f/60 s after the call: the fade-in ends and the load starts at frame 60 (1 s), the
+    // fade-out starts at frame 180 (3 s, 2 s after the load's start) and ends at frame 240 (4 s).
+    ASSERT_GE(frames.size(), 60u);
+    EXPECT_EQ(frames[58].label, "") << "frame 59: still fading in";
+    EXPECT_EQ(frames[59].label, "Loading 0%") << "frame 60: the load has started";
+    const auto fadeOut =
+        std::find_if(frames.begin() + 60, frames.end(), [](const Sample& s) { return s.alpha < 1.f; });
+    ASSERT_NE(fadeOut, frames.end());
+    EXPECT_EQ(fadeOut - frames.begin() + 1, 180) << "the fade-out's first frame";
+    EXPECT_EQ(frames.size(), 240u) << "the transition's last frame";
+    EXPECT_FLOAT_EQ(frames.back().alpha, 0.f);
+    EXPECT_EQ(frames.back().scene, "Level 1");
 }
 
 TEST_F(Transitions, TheLabelCyclesThroughZeroToThreeDotsWhileThePictureHolds) {
