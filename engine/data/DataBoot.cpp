@@ -6,7 +6,7 @@
 #include "engine/data/Loader.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneManager.h"
-#include "engine/math/Format.h"
+#include "engine/text/Parse.h"
 
 namespace vl {
 

@@ -15,7 +15,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/data/ResourcesInternal.h"
-#include "engine/math/Format.h"
+#include "engine/text/Parse.h"
 
 namespace vl::data {
 namespace {
