@@ -59,9 +59,14 @@ INSTANTIATE_TEST_SUITE_P(
         MeasureCase{"vietnamese counts code points", "Đang dùng", true, 85, 23, 0, "Đang dùng"},
         MeasureCase{"combining marks take no room", "u\u0300", true, 10, 23, 0, "u\u0300"},
         MeasureCase{"wide glyphs", "\u4E2D\u6587", true, 40, 23, 0, "\u4E2D\u6587"},
+        // Ill-formed UTF-8: one replacement glyph (10 wide) per maximal subpart.
+        MeasureCase{"an overlong slash is two broken bytes", "\xC0\xAF", true, 20, 23, 0, "\xC0\xAF"},
+        MeasureCase{"a surrogate is three", "\xED\xA0\x80", true, 30, 23, 0, "\xED\xA0\x80"},
+        MeasureCase{"past U+10FFFF is four", "\xF4\x90\x80\x80", true, 40, 23, 0, "\xF4\x90\x80\x80"},
+        MeasureCase{"a cut-short sequence is one", "\xE4\xB8" "a", true, 20, 23, 0, "\xE4\xB8" "a"},
         MeasureCase{"empty", "", true, 0, 0, 0, ""}),
-    [](const auto& info) {
-        std::string n = info.param.name;
+    [](const auto& test) {
+        std::string n = test.param.name;
         for (char& ch : n)
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return n;
