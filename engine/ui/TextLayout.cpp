@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/math/Color.h"
+#include "engine/text/Excerpt.h"
 #include "engine/text/Utf8.h"
 
 namespace vl {
@@ -109,13 +110,13 @@ void TextLayout::Parse(std::string_view text, const TextSettings& settings,
                         known = false;
                     bool taken = false;
                     if (!known) {
-                        fail("unknown rich-text tag " + std::string(whole) + "; shown as text");
+                        fail("unknown rich-text tag " + Excerpt(whole) + "; shown as text");
                     } else if (closing) {
                         if (!open.empty() && open.back().kind == kind) {
                             open.pop_back();
                             taken = true;
                         } else {
-                            fail("closing tag " + std::string(whole) +
+                            fail("closing tag " + Excerpt(whole) +
                                  " does not close the last open tag; shown as text");
                         }
                     } else {
@@ -139,7 +140,7 @@ void TextLayout::Parse(std::string_view text, const TextSettings& settings,
                             open.push_back(st);
                             taken = true;
                         } else {
-                            fail("rich-text tag " + std::string(whole) + " has a bad value; shown as text");
+                            fail("rich-text tag " + Excerpt(whole) + " has a bad value; shown as text");
                         }
                     }
                     if (taken) {

@@ -72,6 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+TEST(MeasurerErrors, ALongTagIsCutInItsMessage) {
+    TextLayout layout;
+    std::vector<std::string> errors;
+    layout.Parse("<" + std::string(100000, 'a') + ">x", TextSettings{}, &errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_LT(errors[0].size(), 200u);
+    EXPECT_NE(errors[0].find("unknown rich-text tag <aaaa"), std::string::npos) << errors[0];
+}
+
 TEST(MeasurerWrap, WrapsAtSpacesAndBreaksLongWords) {
     TextLayout layout;
     TextSettings s;
