@@ -209,23 +209,33 @@ struct KeyValueStore::Impl {
     // Replaces the read-only connection by an in-memory database holding a copy of its prefs rows.
     bool CopyIntoMemory(bool hasTable, std::string& reason, int& rc) {
         sqlite3* memory = nullptr;
+        sqlite3* failed = nullptr;  // the connection whose message says what went wrong
         rc = sqlite3_open_v2(":memory:", &memory,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-        sqlite3_stmt *read = nullptr, *write = nullptr;
         if (rc == SQLITE_OK) rc = sqlite3_exec(memory, kSchema, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) failed = memory;
+        sqlite3_stmt *read = nullptr, *write = nullptr;
         if (rc == SQLITE_OK && hasTable) {
-            rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &read, nullptr);
-            if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(memory, kStmtSql[kSet], -1, &write, nullptr);
-            while (rc == SQLITE_OK && (rc = sqlite3_step(read)) == SQLITE_ROW) {
+            rc = sqlite3_prepare_v2(memory, kStmtSql[kSet], -1, &write, nullptr);
+            failed = memory;
+            if (rc == SQLITE_OK) {
+                rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &read, nullptr);
+                failed = db;
+            }
+            while (rc == SQLITE_OK) {
+                rc = sqlite3_step(read);
+                failed = db;
+                if (rc != SQLITE_ROW) break;
                 for (int col = 0; col < 3; ++col)
                     sqlite3_bind_value(write, col + 1, sqlite3_column_value(read, col));
                 rc = sqlite3_step(write);
+                failed = memory;
                 sqlite3_reset(write);
                 if (rc == SQLITE_DONE) rc = SQLITE_OK;
             }
             if (rc == SQLITE_DONE) rc = SQLITE_OK;
         }
-        if (rc != SQLITE_OK) reason = sqlite3_errmsg(read || !memory ? db : memory);
+        if (rc != SQLITE_OK) reason = failed ? sqlite3_errmsg(failed) : sqlite3_errstr(rc);
         sqlite3_finalize(read);
         sqlite3_finalize(write);
         if (rc != SQLITE_OK) {
