@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/text/Excerpt.h"
+#include "engine/text/NumberFormat.h"
+
 namespace vl::runner {
 namespace {
 
@@ -26,13 +29,13 @@ bool ParseDouble(const std::string& s, double& out) {
 
 std::string Usage() {
     return "usage: vaultline [options]\n"
-           "  --frames N          run N frames, then quit\n"
-           "  --seconds S         run S seconds of game time (frames of --dt), then quit\n"
+           "  --frames N          run N frames (at most 2000000000), then quit\n"
+           "  --seconds S         run S seconds of game time (frames of --dt, as many as --frames takes)\n"
            "  --dt SECONDS        frame time (default 1/60)\n"
            "  --realtime          pace frames to the wall clock\n"
            "  --seed N            seed of the random generator (default: from the clock)\n"
            "  --data-dir DIR      where the store lives (default $XDG_DATA_HOME/vaultline\n"
-           "                      or ~/.local/share/vaultline)\n"
+           "                      or ~/.local/share/vaultline, else ./vaultline-data)\n"
            "  --scene NAME|INDEX  start in this scene of the build list instead of scene 0\n"
            "  --assets DIR        the assets folder (default: the bundled one)\n"
            "  --events FILE       write analytics, attribution, ad and scene events as JSON lines\n"
@@ -65,8 +68,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--frames") {
             if (!value(v)) return r;
             long long n;
-            if (!ParseInt(v, n) || n < 0 || n > 2'000'000'000LL) {
-                r.error = "--frames: not a frame count: " + v;
+            if (!ParseInt(v, n) || n < 0 || n > kMaxFrames) {
+                r.error =
+                    "--frames: not a frame count (0 to " + std::to_string(kMaxFrames) + "): " + Excerpt(v);
                 return r;
             }
             o.frames = static_cast<int>(n);
@@ -74,15 +78,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(v)) return r;
             double s;
             if (!ParseDouble(v, s) || s < 0) {
-                r.error = "--seconds: not a number of seconds: " + v;
+                r.error = "--seconds: not a number of seconds: " + Excerpt(v);
                 return r;
             }
             o.seconds = s;
         } else if (a == "--dt") {
             if (!value(v)) return r;
             double s;
-            if (!ParseDouble(v, s) || s <= 0 || s > 1) {
-                r.error = "--dt: must be a frame time in (0, 1] seconds: " + v;
+            // The frame loop steps in float: a time that rounds to zero there would be no step at all.
+            if (!ParseDouble(v, s) || s <= 0 || s > 1 || static_cast<float>(s) <= 0.0f) {
+                r.error = "--dt: must be a frame time in (0, 1] seconds: " + Excerpt(v);
                 return r;
             }
             o.dt = s;
@@ -90,14 +95,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(v)) return r;
             long long n;
             if (!ParseInt(v, n) || n < 0 || n > 0xFFFFFFFFLL) {
-                r.error = "--seed: not a seed (0..4294967295): " + v;
+                r.error = "--seed: not a seed (0..4294967295): " + Excerpt(v);
                 return r;
             }
             o.seed = static_cast<std::uint32_t>(n);
         } else if (a == "--log-level") {
             if (!value(v)) return r;
             if (v != "info" && v != "warning" && v != "error" && v != "exception" && v != "none") {
-                r.error = "--log-level: unknown level: " + v;
+                r.error = "--log-level: unknown level: " + Excerpt(v);
                 return r;
             }
             o.logLevel = v;
@@ -116,11 +121,26 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--input") {
             if (!value(o.inputFile)) return r;
         } else {
-            r.error = "unknown option: " + a;
+            r.error = "unknown option: " + Excerpt(a);
             return r;
         }
     }
-    if (o.frames && o.seconds) r.error = "--frames and --seconds cannot both be given";
+    if (o.frames && o.seconds) {
+        r.error = "--frames and --seconds cannot both be given";
+        return r;
+    }
+    if (o.frames) o.frameLimit = *o.frames;
+    if (o.seconds) {
+        // Checked as a double before any conversion: 1e30 s, or 1 s of 1e-30 s frames, is past every
+        // integer and would wrap to a negative limit, read as none.
+        const double frames = std::floor(*o.seconds / o.dt + 0.5);
+        if (!(frames <= static_cast<double>(kMaxFrames))) {
+            r.error = "--seconds: " + ToString(*o.seconds) + " s in frames of " + ToString(o.dt) +
+                      " s is more than the " + std::to_string(kMaxFrames) + " frames a run may take";
+            return r;
+        }
+        o.frameLimit = static_cast<long long>(frames);
+    }
     return r;
 }
 

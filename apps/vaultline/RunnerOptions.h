@@ -7,9 +7,14 @@
 
 namespace vl::runner {
 
+// The most frames one run may ask for, by --frames or by --seconds over --dt: a limit past it is a usage
+// error, not a run that never ends.
+inline constexpr long long kMaxFrames = 2'000'000'000;
+
 struct Options {
     std::optional<int> frames;
     std::optional<double> seconds;
+    std::optional<long long> frameLimit;  // frames to run, from either; none: until the game quits
     double dt = 1.0 / 60.0;
     bool realtime = false;
     std::optional<std::uint32_t> seed;
@@ -26,7 +31,7 @@ struct Options {
 
 struct ParseResult {
     Options options;
-    std::string error;   // empty on success
+    std::string error;  // empty on success
 };
 
 ParseResult ParseOptions(const std::vector<std::string>& args);

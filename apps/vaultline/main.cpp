@@ -23,6 +23,7 @@
 #include "engine/sdk/SdkScenario.h"
 #include "engine/ui/Screen.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/text/Excerpt.h"
 
 using namespace vl;
 
@@ -71,16 +72,14 @@ int main(int argc, char** argv) {
         std::stringstream text;
         text << in.rdbuf();
         if (!Physics::LoadSettings(text.str(), physicsPath)) {
-            error = physicsPath + ": malformed physics settings";
+            error = PathExcerpt(physicsPath) + ": malformed physics settings";
             return fail();
         }
     }
     if (!DataBoot(assetsDir, opt.scene, error)) return fail();
 
     const float dt = static_cast<float>(opt.dt);
-    long long frameLimit = -1;
-    if (opt.frames) frameLimit = *opt.frames;
-    if (opt.seconds) frameLimit = static_cast<long long>(*opt.seconds / opt.dt + 0.5);
+    const long long frameLimit = opt.frameLimit.value_or(-1);  // -1: until the game quits
 
     std::string lastScene = Engine::ActiveScene().name();
     std::printf("scene %s (index %d) at frame 0\n", lastScene.c_str(), Engine::ActiveScene().buildIndex());
@@ -98,7 +97,7 @@ int main(int argc, char** argv) {
                         Time::unscaledTime());
         }
         if (opt.realtime) {
-            auto due = start + std::chrono::duration<double>(frame * opt.dt);
+            auto due = start + std::chrono::duration<double>(static_cast<double>(frame) * opt.dt);
             std::this_thread::sleep_until(due);
         }
     }

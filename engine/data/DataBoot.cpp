@@ -1,12 +1,12 @@
 #include "engine/data/DataBoot.h"
 
-#include <filesystem>
-
 #include "engine/core/Layers.h"
 #include "engine/data/Loader.h"
 #include "engine/data/Resources.h"
+#include "engine/data/ResourcesInternal.h"
 #include "engine/data/SceneManager.h"
-#include "engine/math/Format.h"
+#include "engine/text/Excerpt.h"
+#include "engine/text/Parse.h"
 
 namespace vl {
 
@@ -15,20 +15,20 @@ bool DataBoot(const std::string& assetsDir, const std::string& sceneArg, std::st
     Resources::SetRoot(assetsDir);
     const std::string path = Resources::Root() + "/build.json";
     std::string text;
-    if (!std::filesystem::exists(path)) {
-        error = "no build list: " + path + " is missing";
+    bool missing = false;
+    if (!data::ReadDataFile(path, text, error, missing)) {
+        if (missing) error = "no build list: " + error;
         return false;
     }
-    if (!data::ReadTextFile(path, text, error)) return false;
     data::BuildSettings settings;
     try {
-        settings = data::ReadBuildSettings(text, path);
+        settings = data::ReadBuildSettings(text, PathExcerpt(path));
     } catch (const data::DataError& e) {
         error = e.what();
         return false;
     }
     if (settings.scenes.empty()) {
-        error = path + ": the build list names no scenes";
+        error = PathExcerpt(path) + ": the build list names no scenes";
         return false;
     }
     for (const std::string& tag : settings.tags) {
@@ -44,7 +44,7 @@ bool DataBoot(const std::string& assetsDir, const std::string& sceneArg, std::st
     } else if (TryParseInt(sceneArg, index)) {
         name = SceneManager::GetSceneNameByBuildIndex(index);
         if (name.empty()) {
-            error = "scene index " + sceneArg + " is not in the build list (build indices 0 to " +
+            error = "scene index " + Excerpt(sceneArg) + " is not in the build list (build indices 0 to " +
                     std::to_string(settings.scenes.size() - 1) + ")";
             return false;
         }

@@ -15,7 +15,8 @@
 
 #include "engine/core/Layers.h"
 #include "engine/data/ResourcesInternal.h"
-#include "engine/math/Format.h"
+#include "engine/text/Excerpt.h"
+#include "engine/text/Parse.h"
 
 namespace vl::data {
 namespace {
@@ -116,11 +117,11 @@ std::string Describe(const json& j) {
         case json::value_t::number_unsigned:
         case json::value_t::number_float: {
             std::string d = j.dump();
-            return "the number " + (d.size() > 40 ? d.substr(0, 40) + "..." : d);
+            return "the number " + Excerpt(d);
         }
         case json::value_t::string: {
             const auto& s = j.get_ref<const std::string&>();
-            return "the string " + Quote(s.size() > 40 ? s.substr(0, 40) + "..." : s);
+            return "the string " + QuotedExcerpt(s);
         }
         default:
             return std::string("a JSON ") + j.type_name();

@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/data/Loader.h"
 #include "engine/data/ResourcesInternal.h"
+#include "engine/text/Excerpt.h"
 
 namespace vl {
 namespace {
@@ -51,6 +52,10 @@ bool ValidPath(std::string_view p) {
 
 std::string FullPath(const std::string& path) { return S().root + "/" + path + ".json"; }
 
+// A resource path in a message, cut: it may be anything a caller or a file passed in. Resource paths are
+// short ("Course/CheckPoint"), so the cut is shorter than a file path's.
+std::string Quoted(std::string_view path) { return "\"" + PathExcerpt(path, kPathExcerptBytes / 2) + "\""; }
+
 // An outermost read that failed takes everything first cached during it along: those may hold the
 // broken template (a field naming a template still being read).
 struct ReadScope {
@@ -72,23 +77,57 @@ struct ReadScope {
 
 namespace data {
 
+FileState StatFile(const std::string& file, std::string& reason) {
+    std::error_code ec;
+    const bool found = fs::exists(file, ec);
+    if (ec) {
+        reason = ec.message();
+        return FileState::Unknown;
+    }
+    return found ? FileState::Present : FileState::Missing;
+}
+
+bool ReadDataFile(const std::string& file, std::string& text, std::string& error, bool& missing) {
+    missing = false;
+    std::string reason;
+    switch (StatFile(file, reason)) {
+        case FileState::Missing:
+            missing = true;
+            error = PathExcerpt(file) + " is missing";
+            return false;
+        case FileState::Unknown:
+            error = PathExcerpt(file) + ": cannot be read (" + reason + ")";
+            return false;
+        case FileState::Present:
+            break;
+    }
+    if (ReadTextFile(file, text, error)) return true;
+    // The reader's error starts with the whole path.
+    if (error.starts_with(file)) error = PathExcerpt(file) + error.substr(file.size());
+    return false;
+}
+
 TemplateRef TemplateForData(const std::string& path, bool asInstance, const std::string& where) {
     State& s = S();
-    if (!ValidPath(path)) throw DataError(where + ": not a resource path: \"" + path + "\"");
+    if (!ValidPath(path)) throw DataError(where + ": not a resource path: " + Quoted(path));
     if (auto it = s.cache.find(path); it != s.cache.end()) {
-        if (!it->second.tpl) throw DataError(where + ": \"" + path + "\" is a record, not a template");
+        if (!it->second.tpl) throw DataError(where + ": " + Quoted(path) + " is a record, not a template");
         if (it->second.tpl->ready() || !asInstance) return it->second.tpl;
         std::string chain;
         auto first = std::find(s.reading.begin(), s.reading.end(), path);
-        for (auto r = first; r != s.reading.end(); ++r) chain += "\"" + *r + "\" -> ";
-        chain += "\"" + path + "\"";
-        throw DataError(where + ": template \"" + path + "\" instantiates itself (" + chain + ")");
+        for (auto r = first; r != s.reading.end(); ++r) chain += Quoted(*r) + " -> ";
+        chain += Quoted(path);
+        throw DataError(where + ": template " + Quoted(path) + " instantiates itself (" + chain + ")");
     }
     std::string text, error;
+    bool missing = false;
     const std::string file = FullPath(path);
-    if (!fs::exists(file))
-        throw DataError(where + ": missing template \"" + path + "\" (no file " + file + ")");
-    if (!ReadTextFile(file, text, error)) throw DataError(where + ": " + error);
+    if (!ReadDataFile(file, text, error, missing)) {
+        if (missing)
+            throw DataError(where + ": missing template " + Quoted(path) + " (no file " + PathExcerpt(file) +
+                            ")");
+        throw DataError(where + ": " + error);
+    }
     ReadScope scope;
     auto tpl = std::make_shared<Template>(path);
     s.cache[path] = Entry{tpl, nullptr, nullptr};
@@ -99,7 +138,7 @@ TemplateRef TemplateForData(const std::string& path, bool asInstance, const std:
     } catch (const DataError& e) {
         s.reading.pop_back();
         s.cache.erase(path);
-        throw DataError(where + ": in template \"" + path + "\": " + e.what());
+        throw DataError(where + ": in template " + Quoted(path) + ": " + e.what());
     }
     s.reading.pop_back();
     scope.ok = true;
@@ -109,25 +148,29 @@ TemplateRef TemplateForData(const std::string& path, bool asInstance, const std:
 std::shared_ptr<const void> RecordForData(const RecordInfo& info, const std::string& path,
                                           const std::string& where) {
     State& s = S();
-    if (!ValidPath(path)) throw DataError(where + ": not a resource path: \"" + path + "\"");
+    if (!ValidPath(path)) throw DataError(where + ": not a resource path: " + Quoted(path));
     if (auto it = s.cache.find(path); it != s.cache.end()) {
         if (it->second.recordType != &info)
             throw DataError(
-                where + ": \"" + path + "\" is " +
+                where + ": " + Quoted(path) + " is " +
                 (it->second.tpl ? std::string("a template") : "a " + it->second.recordType->name) +
                 ", not a " + info.name);
         return it->second.record;
     }
     std::string text, error;
+    bool missing = false;
     const std::string file = FullPath(path);
-    if (!fs::exists(file))
-        throw DataError(where + ": missing " + info.name + " \"" + path + "\" (no file " + file + ")");
-    if (!ReadTextFile(file, text, error)) throw DataError(where + ": " + error);
+    if (!ReadDataFile(file, text, error, missing)) {
+        if (missing)
+            throw DataError(where + ": missing " + info.name + " " + Quoted(path) + " (no file " +
+                            PathExcerpt(file) + ")");
+        throw DataError(where + ": " + error);
+    }
     std::shared_ptr<const void> rec;
     try {
         rec = ReadRecord(info, text, path + ".json");
     } catch (const DataError& e) {
-        throw DataError(where + ": in " + info.name + " \"" + path + "\": " + e.what());
+        throw DataError(where + ": in " + info.name + " " + Quoted(path) + ": " + e.what());
     }
     s.cache[path] = Entry{nullptr, rec, &info};
     if (s.depth > 0) s.added.push_back(path);
@@ -156,9 +199,12 @@ TemplateRef LoadTemplate(std::string_view path, std::string& error) {
     std::string p(path);
     if (auto it = S().cache.find(p); it != S().cache.end() && it->second.tpl && it->second.tpl->ready())
         return it->second.tpl;
-    if (ValidPath(p) && !fs::exists(FullPath(p))) return nullptr;
+    // A missing file is the caller's to judge and logs nothing; one that cannot even be looked up is an
+    // error, which TemplateForData reports.
+    std::string reason;
+    if (ValidPath(p) && data::StatFile(FullPath(p), reason) == data::FileState::Missing) return nullptr;
     try {
-        return data::TemplateForData(p, true, "Resources.Load(\"" + p + "\")");
+        return data::TemplateForData(p, true, "Resources.Load(" + Quoted(p) + ")");
     } catch (const data::DataError& e) {
         error = e.what();
         return nullptr;
@@ -175,9 +221,12 @@ TemplateRef LoadTemplate(std::string_view path) {
 std::shared_ptr<const void> LoadRecord(const RecordInfo& type, std::string_view path, std::string& error) {
     error.clear();
     std::string p(path);
-    if (ValidPath(p) && !S().cache.count(p) && !fs::exists(FullPath(p))) return nullptr;
+    std::string reason;
+    if (ValidPath(p) && !S().cache.count(p) &&
+        data::StatFile(FullPath(p), reason) == data::FileState::Missing)
+        return nullptr;
     try {
-        return data::RecordForData(type, p, "Resources.Load(\"" + p + "\")");
+        return data::RecordForData(type, p, "Resources.Load(" + Quoted(p) + ")");
     } catch (const data::DataError& e) {
         error = e.what();
         return nullptr;

@@ -19,8 +19,9 @@ const std::string& Root();
 // Forgets every cached template and record (tests; a new root).
 void ClearCache();
 
-// Null when there is no such file. A file that is malformed or holds something else is an error:
-// the first form logs it, the second returns it in `error` (empty otherwise, a missing file included).
+// Null when there is no such file. A file that is malformed, holds something else or cannot be looked up
+// (a name longer than the file system takes) is an error: the first form logs it, the second returns it
+// in `error` (empty otherwise, a missing file included).
 TemplateRef LoadTemplate(std::string_view path);
 TemplateRef LoadTemplate(std::string_view path, std::string& error);
 std::shared_ptr<const void> LoadRecord(const RecordInfo& type, std::string_view path, std::string& error);

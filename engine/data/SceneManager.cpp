@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <filesystem>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -11,6 +10,8 @@
 #include "engine/data/Builder.h"
 #include "engine/data/Loader.h"
 #include "engine/data/Resources.h"
+#include "engine/data/ResourcesInternal.h"
+#include "engine/text/Excerpt.h"
 
 namespace vl {
 
@@ -112,13 +113,13 @@ std::shared_ptr<AsyncOperation> SceneLoads::Request(int buildIndex, LoadSceneMod
     const std::string rel = SceneManager::GetScenePathByBuildIndex(buildIndex);
     const std::string path = Resources::Root() + "/" + rel;
     std::string text, error;
-    if (!std::filesystem::exists(path)) {
-        Fail(*op, "LoadScene: scene \"" + op->sceneName_ + "\" is in the build list but its file " + path +
-                      " is missing");
-        return op;
-    }
-    if (!data::ReadTextFile(path, text, error)) {
-        Fail(*op, "LoadScene: " + error);
+    bool missing = false;
+    if (!data::ReadDataFile(path, text, error, missing)) {
+        if (missing)
+            Fail(*op, "LoadScene: scene " + QuotedExcerpt(op->sceneName_) +
+                          " is in the build list but its file " + PathExcerpt(path) + " is missing");
+        else
+            Fail(*op, "LoadScene: scene " + QuotedExcerpt(op->sceneName_) + ": " + error);
         return op;
     }
     try {
@@ -159,7 +160,7 @@ void SceneLoads::Build(AsyncOperation& op) {
             auto loaded = Engine::LoadedScenes();
             if (std::find(loaded.begin(), loaded.end(), previous) != loaded.end())
                 Engine::SetActiveScene(previous);
-            Fail(op, "LoadScene(\"" + op.sceneName_ + "\"): " + e.what());
+            Fail(op, "LoadScene(" + QuotedExcerpt(op.sceneName_) + "): " + e.what());
             return;
         }
         for (Scene* s : old) {
@@ -175,8 +176,8 @@ void SceneLoads::Build(AsyncOperation& op) {
         if (std::find(loaded.begin(), loaded.end(), previous) != loaded.end())
             Engine::SetActiveScene(previous);
     }
-    Log("Scene loaded: \"" + op.sceneName_ + "\" (build index " + std::to_string(op.buildIndex_) + ", " +
-        std::to_string(scene->rootCount()) + " root objects)");
+    Log("Scene loaded: " + QuotedExcerpt(op.sceneName_) + " (build index " + std::to_string(op.buildIndex_) +
+        ", " + std::to_string(scene->rootCount()) + " root objects)");
     op.progress_ = 1.f;
     op.done_ = true;
     auto handlers = S().loaded.list;
@@ -241,7 +242,7 @@ std::shared_ptr<AsyncOperation> RequestByName(std::string_view name, LoadSceneMo
     int index = GetBuildIndexByName(name);
     if (index < 0) {
         auto op = std::make_shared<AsyncOperation>();
-        SceneLoads::Fail(*op, "LoadScene: scene \"" + std::string(name) + "\" is not in the build list (" +
+        SceneLoads::Fail(*op, "LoadScene: scene " + QuotedExcerpt(name) + " is not in the build list (" +
                                   BuildListText() + ")");
         return op;
     }

@@ -1,7 +1,9 @@
 #include "engine/sdk/Sdk.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 
@@ -129,6 +131,12 @@ void WriteEventLine(const SdkEvent& e) {
     // Invalid UTF-8 in a name or value is replaced rather than losing the line.
     f << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     f.flush();
+    // A full disk or a failing device: say so once and stop writing, rather than drop lines unseen.
+    if (!f) {
+        LogError(std::string("events: the event log can no longer be written (") + std::strerror(errno) +
+                 "); later events are not written to it");
+        f.close();
+    }
 }
 
 // Only the timeline of the scenario applied last runs.

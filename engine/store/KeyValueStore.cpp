@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/text/Excerpt.h"
 
 namespace vl {
 namespace {
@@ -42,12 +43,32 @@ bool IsError(int rc) { return rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLIT
 // An empty string_view may carry a null pointer, which SQLite would bind as NULL instead of "".
 const char* TextPtr(std::string_view s) { return s.data() ? s.data() : ""; }
 
-std::string Quote(std::string_view s) {
-    std::string out;
-    out.reserve(s.size() + 2);
-    out += '\'';
-    out += s;
-    out += '\'';
+// Keys and paths in messages are cut: an 8 MB key must not make an 8 MB log line.
+std::string QuoteKey(std::string_view key) { return "'" + Excerpt(key) + "'"; }
+std::string QuotePath(std::string_view path) { return "'" + PathExcerpt(path) + "'"; }
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if ((x >= 'A' && x <= 'Z' ? x + 32 : x) != (y >= 'A' && y <= 'Z' ? y + 32 : y)) return false;
+    }
+    return true;
+}
+
+// "file:" URI of a path, for the open flags a plain path cannot carry.
+std::string FileUri(std::string_view path) {
+    std::string out = path.starts_with('/') ? "file://" : "file:";
+    for (char c : path) {
+        if (c == '%')
+            out += "%25";
+        else if (c == '?')
+            out += "%3F";
+        else if (c == '#')
+            out += "%23";
+        else
+            out += c;
+    }
     return out;
 }
 
@@ -64,9 +85,15 @@ std::string OneLine(std::string text) {
 
 struct OpenOutcome {
     bool ok = false;
-    bool busy = false;  // another process holds the file: leave it where it is
+    bool busy = false;      // another process holds the file: leave it where it is
+    bool readOnly = false;  // the file cannot be written: leave it where it is
+    int code = SQLITE_OK;   // the failure's result code
     std::string reason;
 };
+
+// Where TryOpen opens: the store's file for reading and writing, a fresh in-memory database, or the file
+// for reading only, its contents copied into memory.
+enum class Target : std::uint8_t { File, Memory, ReadOnlyCopy };
 
 }  // namespace
 
@@ -132,41 +159,147 @@ struct KeyValueStore::Impl {
         return rc == SQLITE_OK;
     }
 
-    OpenOutcome TryOpen(const std::string& file, bool inMemory) {
+    // The prefs table as this code writes it: `key` TEXT and the whole primary key, `kind` INTEGER,
+    // `value` without a type (so each value keeps the storage class it was bound with), nothing more, and
+    // no trigger on it. A table of another shape may prepare every statement and still fail every set (an
+    // INTEGER key: "datatype mismatch"; an extra NOT NULL column) or change what is read back (a typed
+    // value turns "7" into 7), so it is damage. `exists` tells whether there is a table at all.
+    bool CheckShape(bool& exists, std::string& reason, int& rc) {
+        sqlite3_stmt* s = nullptr;
+        int columns = 0, matching = 0;
+        std::string found;
+        rc = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &s, nullptr);
+        if (rc == SQLITE_OK) {
+            while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+                const auto* n = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+                const std::string name = n ? n : "", type = t ? t : "";
+                const bool inKey = sqlite3_column_int(s, 5) != 0;
+                ++columns;
+                if ((EqualsIgnoreCase(name, "key") && EqualsIgnoreCase(type, "TEXT") && inKey) ||
+                    (EqualsIgnoreCase(name, "kind") && EqualsIgnoreCase(type, "INTEGER") && !inKey) ||
+                    (EqualsIgnoreCase(name, "value") && type.empty() && !inKey))
+                    ++matching;
+                found += (found.empty() ? "" : ", ") + name + (type.empty() ? "" : " " + type) +
+                         (inKey ? " in the key" : "");
+            }
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        }
+        if (rc != SQLITE_OK) reason = sqlite3_errmsg(db);
+        sqlite3_finalize(s);
+        if (rc != SQLITE_OK) return false;
+        exists = columns > 0;
+        if (exists && (columns != 3 || matching != 3)) {
+            reason = "its prefs table has another shape: " + Excerpt(found, 200);
+            rc = SQLITE_CORRUPT;
+            return false;
+        }
+        std::string trigger;
+        if (!PragmaText("SELECT name FROM sqlite_master WHERE type = 'trigger' AND lower(tbl_name) = 'prefs'",
+                        trigger, reason, rc))
+            return false;
+        if (!trigger.empty()) {
+            reason = "its prefs table has a trigger (" + Excerpt(trigger) + ")";
+            rc = SQLITE_CORRUPT;
+            return false;
+        }
+        return true;
+    }
+
+    // Replaces the read-only connection by an in-memory database holding a copy of its prefs rows.
+    bool CopyIntoMemory(bool hasTable, std::string& reason, int& rc) {
+        sqlite3* memory = nullptr;
+        sqlite3* failed = nullptr;  // the connection whose message says what went wrong
+        rc = sqlite3_open_v2(":memory:", &memory,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(memory, kSchema, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) failed = memory;
+        sqlite3_stmt *read = nullptr, *write = nullptr;
+        if (rc == SQLITE_OK && hasTable) {
+            rc = sqlite3_prepare_v2(memory, kStmtSql[kSet], -1, &write, nullptr);
+            failed = memory;
+            if (rc == SQLITE_OK) {
+                rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &read, nullptr);
+                failed = db;
+            }
+            while (rc == SQLITE_OK) {
+                rc = sqlite3_step(read);
+                failed = db;
+                if (rc != SQLITE_ROW) break;
+                for (int col = 0; col < 3; ++col)
+                    sqlite3_bind_value(write, col + 1, sqlite3_column_value(read, col));
+                rc = sqlite3_step(write);
+                failed = memory;
+                sqlite3_reset(write);
+                if (rc == SQLITE_DONE) rc = SQLITE_OK;
+            }
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        }
+        if (rc != SQLITE_OK) reason = failed ? sqlite3_errmsg(failed) : sqlite3_errstr(rc);
+        sqlite3_finalize(read);
+        sqlite3_finalize(write);
+        if (rc != SQLITE_OK) {
+            sqlite3_close_v2(memory);
+            return false;
+        }
+        sqlite3_close_v2(db);
+        db = memory;
+        sqlite3_extended_result_codes(db, 1);
+        return true;
+    }
+
+    // Opens `file` as `target` says and checks it; on failure the connection is closed again.
+    OpenOutcome TryOpen(const std::string& file, Target target, int extraFlags = 0) {
         OpenOutcome out;
-        int rc = sqlite3_open_v2(file.c_str(), &db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        const bool memory = target == Target::Memory;
+        const int mode = target == Target::ReadOnlyCopy ? SQLITE_OPEN_READONLY
+                                                        : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        int rc = sqlite3_open_v2(file.c_str(), &db, mode | SQLITE_OPEN_NOMUTEX | extraFlags, nullptr);
+        bool opened = false;
         auto fail = [&](int code, std::string reason) {
-            out.busy = (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+            const int primary = code & 0xff;
+            out.busy = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+            // An open file whose log or index cannot be made beside it (a read-only folder) cannot be
+            // written either.
+            out.readOnly = target == Target::File && opened &&
+                           (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN);
+            out.code = code;
             out.reason = std::move(reason);
             CloseKeepingLog();
             return out;
         };
         if (rc != SQLITE_OK) return fail(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        opened = true;
         sqlite3_extended_result_codes(db, 1);
         // Another instance of the game may hold a write lock for a moment; never for long.
         sqlite3_busy_timeout(db, 2000);
 
+        // SQLite opens a file it may not write read-only without a word; the writes would fail one by one.
+        if (target == Target::File && sqlite3_db_readonly(db, "main") == 1)
+            return fail(SQLITE_READONLY, "the file cannot be written");
         std::string reason, text;
-        // WAL with synchronous=NORMAL: each commit is appended to the log without an fsync, which
-        // survives the death of the process (the OS keeps the written pages) but not a power cut; Save()
-        // covers that by checkpointing with syncs.
-        if (!PragmaText("PRAGMA journal_mode=WAL", text, reason, rc)) return fail(rc, reason);
-        if (!inMemory && text != "wal") {
-            LogWarning("prefs: " + Quote(file) + " runs in journal mode '" + text + "', not WAL");
+        if (target == Target::File) {
+            // WAL with synchronous=NORMAL: each commit is appended to the log without an fsync, which
+            // survives the death of the process (the OS keeps the written pages) but not a power cut;
+            // Save() covers that by checkpointing with syncs.
+            if (!PragmaText("PRAGMA journal_mode=WAL", text, reason, rc)) return fail(rc, reason);
+            if (text != "wal")
+                LogWarning("prefs: " + QuotePath(file) + " runs in journal mode '" + text + "', not WAL");
+            if (!Exec("PRAGMA synchronous=NORMAL", reason, rc)) return fail(rc, reason);
         }
-        if (!Exec("PRAGMA synchronous=NORMAL", reason, rc)) return fail(rc, reason);
-        if (!inMemory) {
+        bool hasTable = false;
+        if (!memory) {
             if (!PragmaText("PRAGMA quick_check", text, reason, rc)) return fail(rc, reason);
             if (text != "ok") return fail(SQLITE_CORRUPT, "integrity check failed: " + OneLine(text));
+            if (!CheckShape(hasTable, reason, rc)) return fail(rc, reason);
         }
+        if (target == Target::ReadOnlyCopy && !CopyIntoMemory(hasTable, reason, rc)) return fail(rc, reason);
         if (!Exec(kSchema, reason, rc)) return fail(rc, reason);
         for (int i = 0; i < kStmtCount; ++i) {
             rc = sqlite3_prepare_v3(db, kStmtSql[i], -1, SQLITE_PREPARE_PERSISTENT, &stmts[i], nullptr);
-            // A table of this name with other columns: not a store this code can use.
             if (rc != SQLITE_OK) return fail(rc, sqlite3_errmsg(db));
         }
-        persistent = !inMemory;
+        persistent = target == Target::File;
         out.ok = true;
         return out;
     }
@@ -198,16 +331,55 @@ struct KeyValueStore::Impl {
 
     void OpenMemory() {
         LogError("prefs: keeping values in memory for this session; nothing set will outlive the process");
-        if (!TryOpen(":memory:", true).ok) LogError("prefs: could not start even an in-memory store");
+        if (!TryOpen(":memory:", Target::Memory).ok)
+            LogError("prefs: could not start even an in-memory store");
     }
 
     void Start() {
         if (path.empty()) {
-            if (!TryOpen(":memory:", true).ok) LogError("prefs: could not start an in-memory store");
+            if (!TryOpen(":memory:", Target::Memory).ok)
+                LogError("prefs: could not start an in-memory store");
             return;
         }
-        OpenOutcome first = TryOpen(path, false);
-        if (!first.ok) Recover(first.reason, first.busy);
+        OpenOutcome first = TryOpen(path, Target::File);
+        if (first.readOnly) {
+            StartReadOnly();
+        } else if (!first.ok) {
+            Recover(first.reason, first.busy);
+        }
+    }
+
+    // A store that can be read and not written (a read-only file, or one in a read-only folder) is not
+    // damage: its values are read into memory, this session's changes stay there, and the file is left
+    // as it is. One error line says so.
+    void StartReadOnly() {
+        // Opened as immutable, the file is read as it lies, with no lock and no shared-memory index made
+        // beside it (which a read-only folder would refuse, and which a read-only file would leave behind
+        // unwritable for the next session). Only a log with commits in it needs the usual read.
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        const auto logSize = fs::file_size(path + "-wal", ec);
+        const bool logHasCommits = !ec && logSize > 0;
+        auto readImmutable = [&] {
+            return TryOpen(FileUri(path) + "?immutable=1", Target::ReadOnlyCopy, SQLITE_OPEN_URI);
+        };
+        OpenOutcome copy = logHasCommits ? TryOpen(path, Target::ReadOnlyCopy) : readImmutable();
+        const int primary = copy.code & 0xff;
+        if (!copy.ok && logHasCommits && (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN))
+            copy = readImmutable();
+        if (copy.ok) {
+            LogError("prefs: the store " + QuotePath(path) +
+                     " cannot be written; read its values, and this session's changes stay in memory");
+            return;
+        }
+        if (IsDamage(copy.code)) {
+            Recover(copy.reason, false);
+            return;
+        }
+        LogError("prefs: the store " + QuotePath(path) + " cannot be written nor read (" + copy.reason +
+                 "); left it as it is and keeping values in memory for this session");
+        if (!TryOpen(":memory:", Target::Memory).ok)
+            LogError("prefs: could not start even an in-memory store");
     }
 
     // The file at `path` is unusable: keep it aside, start a new one, else fall back to memory.
@@ -217,22 +389,22 @@ struct KeyValueStore::Impl {
         std::error_code ec;
         const bool exists = fs::exists(fs::symlink_status(path, ec));
         if (busy || !exists) {
-            LogError("prefs: cannot open the store " + Quote(path) + " (" + reason + ")");
+            LogError("prefs: cannot open the store " + QuotePath(path) + " (" + reason + ")");
             OpenMemory();
             return;
         }
         std::string aside, moveReason;
         if (!MoveAside(aside, moveReason)) {
-            LogError("prefs: the store " + Quote(path) + " cannot be used (" + reason +
-                     ") and could not be moved to " + Quote(aside) + " (" + moveReason + ")");
+            LogError("prefs: the store " + QuotePath(path) + " cannot be used (" + reason +
+                     ") and could not be moved to " + QuotePath(aside) + " (" + moveReason + ")");
             OpenMemory();
             return;
         }
-        LogError("prefs: the store " + Quote(path) + " cannot be used (" + reason + "); moved it to " +
-                 Quote(aside) + " and started a new one");
-        OpenOutcome fresh = TryOpen(path, false);
+        LogError("prefs: the store " + QuotePath(path) + " cannot be used (" + reason + "); moved it to " +
+                 QuotePath(aside) + " and started a new one");
+        OpenOutcome fresh = TryOpen(path, Target::File);
         if (fresh.ok) return;
-        LogError("prefs: cannot start a new store at " + Quote(path) + " (" + fresh.reason + ")");
+        LogError("prefs: cannot start a new store at " + QuotePath(path) + " (" + fresh.reason + ")");
         OpenMemory();
     }
 
@@ -265,8 +437,8 @@ struct KeyValueStore::Impl {
             Recover(error, false);
         }
         if (IsError(rc)) {
-            LogError(std::string("prefs: could not ") + what + " " + Quote(key) + " in " + Quote(path) +
-                     " (" + (error.empty() ? sqlite3_errstr(rc) : error) + ")");
+            LogError(std::string("prefs: could not ") + what + " " + QuoteKey(key) + " in " +
+                     QuotePath(path) + " (" + (error.empty() ? sqlite3_errstr(rc) : error) + ")");
         }
         return rc;
     }
@@ -347,7 +519,7 @@ void KeyValueStore::SetFloat(std::string_view key, float value) {
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
     if (value.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        LogError("prefs: cannot set " + Quote(key) + " to a string of " + std::to_string(value.size()) +
+        LogError("prefs: cannot set " + QuoteKey(key) + " to a string of " + std::to_string(value.size()) +
                  " bytes");
         return;
     }
@@ -381,7 +553,7 @@ void KeyValueStore::Save() {
         return;
     }
     if (rc != SQLITE_OK) {
-        LogError("prefs: could not flush " + Quote(impl_->path) + " (" + sqlite3_errmsg(impl_->db) + ")");
+        LogError("prefs: could not flush " + QuotePath(impl_->path) + " (" + sqlite3_errmsg(impl_->db) + ")");
     }
 }
 

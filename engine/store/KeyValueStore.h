@@ -1,8 +1,10 @@
 #pragma once
 // A persistent key-value store with player-preferences semantics, kept in one SQLite database file.
 // Every set is committed at once, so a killed process loses nothing that was set; Save() makes the
-// store durable against power loss as well. A damaged or unopenable file is moved aside (with an error
-// line naming both paths) and a new store is started; no call ever throws or crashes on bad data.
+// store durable against power loss as well. A damaged or unopenable file, or one whose prefs table has
+// another shape, is moved aside (with an error line naming both paths) and a new store is started; a file
+// that can be read but not written is left in place and read, this session's changes kept in memory. No
+// call ever throws or crashes on bad data.
 // Main thread only: one store object must not be used from two threads at once.
 #include <cstdint>
 #include <memory>
@@ -14,8 +16,9 @@ namespace vl {
 class KeyValueStore {
 public:
     // Opens the database file at `path`, creating it when absent. The directory must exist. When no
-    // usable file can be had at that path, the store runs in memory for this session (and says so in
-    // the log); isPersistent() then reports false. An empty path asks for an in-memory store outright.
+    // usable file can be had at that path, or it cannot be written, the store runs in memory for this
+    // session (and says so in the log); isPersistent() then reports false. An empty path asks for an
+    // in-memory store outright.
     explicit KeyValueStore(std::string path);
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;

@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/text/Excerpt.h"
 
 namespace vl {
 namespace {
@@ -67,7 +68,8 @@ void OpenIn(const std::string& directory) {
         std::error_code ec;
         fs::create_directories(directory, ec);
         if (ec)
-            LogError("prefs: cannot create the data directory '" + directory + "' (" + ec.message() + ")");
+            LogError("prefs: cannot create the data directory '" + PathExcerpt(directory) + "' (" +
+                     ec.message() + ")");
         s.store = std::make_unique<KeyValueStore>((fs::path(directory) / PlayerPrefs::kFileName).string());
     }
     Listen(s);
@@ -91,7 +93,7 @@ std::string PlayerPrefs::OpenTemporary() {
         dir = pattern;
         State().tempDir = dir;
     } else {
-        LogError("prefs: cannot create a temporary directory under '" + base.string() + "'");
+        LogError("prefs: cannot create a temporary directory under '" + PathExcerpt(base.string()) + "'");
     }
     OpenIn(dir);
     return dir;

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "engine/math/Color.h"
+#include "engine/text/Excerpt.h"
+#include "engine/text/Utf8.h"
 
 namespace vl {
 namespace {
@@ -21,27 +23,6 @@ bool Wide(char32_t c) {
 bool Combining(char32_t c) {
     return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF) || (c >= 0x1DC0 && c <= 0x1DFF) ||
            (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE20 && c <= 0xFE2F);
-}
-
-// Decodes one UTF-8 sequence at s[i]; a broken one reads as U+FFFD over one byte.
-char32_t Decode(std::string_view s, std::size_t& i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-    if (len == 0 || i + static_cast<std::size_t>(len) > s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    char32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    for (int k = 1; k < len; ++k) {
-        const auto n = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-        if ((n >> 6) != 0x2) {
-            ++i;
-            return 0xFFFD;
-        }
-        c = (c << 6) | (n & 0x3F);
-    }
-    i += static_cast<std::size_t>(len);
-    return c;
 }
 
 bool Letters(std::string_view s) {
@@ -129,13 +110,13 @@ void TextLayout::Parse(std::string_view text, const TextSettings& settings,
                         known = false;
                     bool taken = false;
                     if (!known) {
-                        fail("unknown rich-text tag " + std::string(whole) + "; shown as text");
+                        fail("unknown rich-text tag " + Excerpt(whole) + "; shown as text");
                     } else if (closing) {
                         if (!open.empty() && open.back().kind == kind) {
                             open.pop_back();
                             taken = true;
                         } else {
-                            fail("closing tag " + std::string(whole) +
+                            fail("closing tag " + Excerpt(whole) +
                                  " does not close the last open tag; shown as text");
                         }
                     } else {
@@ -159,7 +140,7 @@ void TextLayout::Parse(std::string_view text, const TextSettings& settings,
                             open.push_back(st);
                             taken = true;
                         } else {
-                            fail("rich-text tag " + std::string(whole) + " has a bad value; shown as text");
+                            fail("rich-text tag " + Excerpt(whole) + " has a bad value; shown as text");
                         }
                     }
                     if (taken) {
@@ -170,7 +151,7 @@ void TextLayout::Parse(std::string_view text, const TextSettings& settings,
             }
         }
         const std::size_t start = i;
-        const char32_t c = Decode(text, i);
+        const char32_t c = DecodeUtf8(text, i);
         visible_.append(text.substr(start, i - start));
         const float s = size();
         if (c == U'\n') {

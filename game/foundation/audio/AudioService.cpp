@@ -7,8 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
-#include "engine/math/Format.h"
 #include "engine/math/Mathf.h"
+#include "engine/text/Format.h"
 #include "game/foundation/prefs/GamePreference.h"
 
 namespace MainGame::Services {

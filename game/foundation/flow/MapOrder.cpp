@@ -1,9 +1,9 @@
 #include "game/foundation/flow/MapOrder.h"
 
 #include "engine/core/Log.h"
-#include "engine/math/Format.h"
 #include "engine/sdk/RemoteConfig.h"
 #include "engine/sdk/Sdk.h"
+#include "engine/text/Parse.h"
 
 namespace MainGame::Controllers {
 

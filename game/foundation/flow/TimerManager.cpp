@@ -6,9 +6,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/data/SceneManager.h"
-#include "engine/math/Format.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Sky.h"
+#include "engine/text/Format.h"
 #include "game/foundation/prefs/GamePreference.h"
 #include "game/foundation/tools/Elapsed.h"
 

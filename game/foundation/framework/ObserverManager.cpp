@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
-#include "engine/math/Format.h"
+#include "engine/text/Format.h"
 
 namespace MainGame::Services {
 

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/Template.h"
-#include "engine/math/Format.h"
+#include "engine/text/Format.h"
 
 namespace MainGame::Services::Utils {
 

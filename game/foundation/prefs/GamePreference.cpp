@@ -1,7 +1,7 @@
 #include "game/foundation/prefs/GamePreference.h"
 
-#include "engine/math/Format.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/text/NumberFormat.h"
 #include "game/foundation/prefs/PreferenceService.h"
 
 namespace MainGame::Scripts::GameService::Preference {

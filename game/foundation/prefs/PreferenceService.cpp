@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "engine/math/Format.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/text/Format.h"
+#include "engine/text/Parse.h"
 #include "game/foundation/tools/GameLogger.h"
 
 namespace MainGame::Services {

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
-#include "engine/math/Format.h"
+#include "engine/text/Format.h"
 
 namespace MainGame::Services::Utils {
 

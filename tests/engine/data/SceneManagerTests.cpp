@@ -194,6 +194,35 @@ TEST_F(Scenes, BootReadsTheBuildListAndStartsAtTheNamedScene) {
     EXPECT_THAT(error, HasSubstr("build.json:1:20: malformed JSON"));
 }
 
+// Names and paths past what the file system takes, or too long to echo whole, fail with a short error.
+TEST_F(Scenes, OverlongScenesAndAssetFoldersFailWithAShortError) {
+    const std::string longName(300, 'L');
+    SceneManager::SetBuildList({"Boot", longName});
+    ASSERT_TRUE(SceneManager::LoadScene("Boot"));
+    std::string error;
+    EXPECT_FALSE(SceneManager::LoadScene(longName, LoadSceneMode::Single, error));
+    EXPECT_THAT(error, HasSubstr("File name too long"));
+    EXPECT_LT(error.size(), 400u) << error;
+    EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Boot");
+
+    const std::string hugeName(100000, 'H');
+    EXPECT_FALSE(SceneManager::LoadScene(hugeName, LoadSceneMode::Single, error));
+    EXPECT_THAT(error, HasSubstr("is not in the build list"));
+    EXPECT_LT(error.size(), 400u);
+
+    Write("build.json", R"({"$type": "BuildList", "scenes": [")" + longName + R"("]})");
+    EXPECT_FALSE(DataBoot(dir_.string(), "", error));
+    EXPECT_THAT(error, HasSubstr("File name too long"));
+
+    EXPECT_FALSE(DataBoot((dir_ / std::string(300, 'A')).string(), "", error));
+    EXPECT_THAT(error, HasSubstr("File name too long"));
+    std::string deep = dir_.string();
+    while (deep.size() < 1200) deep += "/folder";
+    EXPECT_FALSE(DataBoot(deep, "", error));
+    EXPECT_THAT(error, HasSubstr("/build.json is missing"));
+    EXPECT_LT(error.size(), 400u) << error;
+}
+
 TEST(BundledAssets, BuildListStartsWithTheBootScene) {
     // The boot scene itself holds game components, which this library's tests do not link.
     std::string text, error;

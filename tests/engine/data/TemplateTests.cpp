@@ -176,5 +176,25 @@ TEST_F(Templates, RecordsAreSharedAndLoadAllFindsThemByType) {
     EXPECT_EQ(Resources::LoadAll<Template>("Course").size(), 1u);
 }
 
+// A name longer than a file name may be (255 bytes) made the file system throw out of the lookup.
+TEST_F(Templates, APathTooLongForTheFileSystemIsAnErrorNotACrash) {
+    const std::string name = "Course/" + std::string(300, 'T');
+    std::string error;
+    EXPECT_EQ(Resources::LoadTemplate(name, error), nullptr);
+    EXPECT_THAT(error, ::testing::HasSubstr("File name too long"));
+    EXPECT_LT(error.size(), 400u) << error;
+
+    const RecordInfo* tuning = ComponentRegistry::FindRecord(typeid(Tuning));
+    ASSERT_NE(tuning, nullptr);
+    EXPECT_EQ(Resources::LoadRecord(*tuning, name, error), nullptr);
+    EXPECT_THAT(error, ::testing::HasSubstr("File name too long"));
+
+    WriteScene("Course", R"([{"template": ")" + name + R"("}])");
+    SceneManager::SetBuildList({"Course"});
+    EXPECT_FALSE(SceneManager::LoadScene("Course", LoadSceneMode::Single, error));
+    EXPECT_THAT(error, ::testing::HasSubstr("File name too long"));
+    EXPECT_EQ(CountObjects(), 0);
+}
+
 }  // namespace
 }  // namespace vl::test

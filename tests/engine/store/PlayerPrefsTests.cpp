@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/Application.h"
@@ -71,6 +72,33 @@ TEST_F(PlayerPrefsTest, FirstUseOpensThePersistentDataPath) {
     PlayerPrefs::Close();
     Application::SetPersistentDataPath(saved);
     EXPECT_EQ(KeyValueStore((fs::path(data) / "prefs.db").string()).GetInt("SpinCount"), 2);
+}
+
+// With neither variable set (or set empty) the data directory is ./vaultline-data, made on first use.
+TEST_F(PlayerPrefsTest, WithoutXdgDataHomeOrHomeTheStoreIsInTheWorkingFolder) {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    const std::string savedXdg = xdg ? xdg : "", savedHome = home ? home : "";
+    const std::string savedPath = Application::persistentDataPath();
+    const fs::path savedCwd = fs::current_path();
+    fs::current_path(dir.path());
+    setenv("XDG_DATA_HOME", "", 1);
+    unsetenv("HOME");
+    Application::SetPersistentDataPath("");  // computed again at the next call
+
+    PlayerPrefs::Close();
+    PlayerPrefs::SetInt("SpinCount", 2);
+    EXPECT_EQ(PlayerPrefs::Path(), "./vaultline-data/prefs.db");
+    EXPECT_TRUE(fs::exists(dir.path() / "vaultline-data" / "prefs.db"));
+
+    PlayerPrefs::Close();
+    fs::current_path(savedCwd);
+    if (xdg)
+        setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    if (home) setenv("HOME", savedHome.c_str(), 1);
+    Application::SetPersistentDataPath(savedPath);
 }
 
 TEST_F(PlayerPrefsTest, PausingAndQuittingFlushTheStore) {

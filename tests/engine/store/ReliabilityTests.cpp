@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -312,6 +313,97 @@ TEST(StoreDamage, ADatabaseWithAnotherPrefsTableIsMovedAside) {
     EXPECT_EQ(store.GetString("name"), "ours");
 }
 
+void MakeDatabase(const std::string& file, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+    EXPECT_EQ(rc, SQLITE_OK) << sql << ": " << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+int CountRows(const std::string& file) {
+    sqlite3* db = nullptr;
+    int rows = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        sqlite3_exec(
+            db, "SELECT count(*) FROM prefs",
+            [](void* out, int, char** v, char**) {
+                *static_cast<int*>(out) = std::atoi(v[0]);
+                return 0;
+            },
+            &rows, nullptr);
+    sqlite3_close(db);
+    return rows;
+}
+
+struct Shape {
+    const char* name;
+    const char* sql;  // makes the table and puts one row of someone's in it
+};
+
+class OddPrefsTable : public ::testing::TestWithParam<Shape> {};
+
+// Each of these prepares every statement the store uses; without a look at the columns every set would
+// fail (or read back changed) for good while the file stayed in place.
+TEST_P(OddPrefsTable, IsDamageMovedAsideWithItsRows) {
+    test::TempDir dir;
+    const std::string file = dir.File("prefs.db");
+    MakeDatabase(file, GetParam().sql);
+
+    LogCapture log;
+    KeyValueStore store(file);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, file + ".corrupt-1")) << GetParam().name;
+    EXPECT_TRUE(store.isPersistent());
+    store.SetString("name", "ours");
+    store.SetInt("7", 7);
+    EXPECT_EQ(store.GetString("name"), "ours");
+    EXPECT_EQ(store.GetInt("7"), 7);
+    EXPECT_EQ(log.Count("could not set"), 0);
+    EXPECT_EQ(CountRows(file + ".corrupt-1"), 1) << "their row is kept aside";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, OddPrefsTable,
+    ::testing::Values(
+        Shape{"IntegerKey",
+              "CREATE TABLE prefs(key INTEGER PRIMARY KEY, kind INTEGER, value); INSERT INTO prefs VALUES(1, "
+              "0, 5)"},
+        Shape{"ExtraNotNullColumn",
+              "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER, value, owner TEXT NOT NULL);"
+              "INSERT INTO prefs VALUES('k', 0, 5, 'them')"},
+        Shape{"NoKey",
+              "CREATE TABLE prefs(key TEXT, kind INTEGER, value); INSERT INTO prefs VALUES('k', 0, 5)"},
+        Shape{"KeyOverTwoColumns",
+              "CREATE TABLE prefs(key TEXT, kind INTEGER, value, PRIMARY KEY(key, kind));"
+              "INSERT INTO prefs VALUES('k', 0, 5)"},
+        Shape{"TypedValue",
+              "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER, value TEXT); INSERT INTO prefs "
+              "VALUES('k', 2, 'v')"},
+        Shape{"TextKind",
+              "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT, value); INSERT INTO prefs VALUES('k', "
+              "'0', 5)"},
+        Shape{"Trigger",
+              "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
+              "INSERT INTO prefs VALUES('k', 0, 5);"
+              "CREATE TRIGGER keep BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'read only'); END"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(StoreDamage, TheSameShapeSpelledAnotherWayIsKept) {
+    test::TempDir dir;
+    const std::string file = dir.File("prefs.db");
+    MakeDatabase(
+        file,
+        "create table PREFS(Key text primary key, KIND integer, value); insert into prefs values('a', 0, 5)");
+    LogCapture log;
+    KeyValueStore store(file);
+    EXPECT_FALSE(log.Contains(LogLevel::Error, ""));
+    EXPECT_EQ(store.GetInt("a"), 5);
+    store.SetInt("a", 6);
+    EXPECT_EQ(store.GetInt("a"), 6);
+}
+
 TEST(StoreDamage, ADirectoryInThePlaceOfTheFileIsMovedAside) {
     test::TempDir dir;
     const std::string file = dir.File("prefs.db");
@@ -338,6 +430,107 @@ TEST(StoreDamage, AnUnusableLocationFallsBackToMemoryForTheSession) {
     store.Save();
     EXPECT_EQ(store.GetFloat("volume"), 0.5f);
     EXPECT_EQ(test::ReadAll(dir.File("blocker")), "a file, not a folder") << "nothing else is touched";
+}
+
+// ---- Stores that cannot be written -----------------------------------------------------------------
+
+struct ReadOnlyCase {
+    const char* name;
+    bool folder;           // the folder is read-only, else only the file
+    bool commitsInTheLog;  // the last session's commits are still in the write-ahead log
+};
+
+class ReadOnlyStore : public ::testing::TestWithParam<ReadOnlyCase> {
+protected:
+    void SetUp() override {
+        if (!GetParam().commitsInTheLog) {
+            KeyValueStore store(file);
+            store.SetInt("user_cash", 500);
+            store.SetString("name", "Vaultline");
+            return;
+        }
+        // A copy taken while the writer still has the file open holds its commits in the log only, as a
+        // killed process leaves them.
+        const std::string live = dir.File("live.db");
+        KeyValueStore store(live);
+        store.SetInt("user_cash", 500);
+        store.SetString("name", "Vaultline");
+        fs::copy_file(live, file);
+        fs::copy_file(live + "-wal", file + "-wal");
+        ASSERT_GT(fs::file_size(file + "-wal"), 0u);
+    }
+
+    test::TempDir dir;
+    std::string file = dir.File("prefs.db");
+};
+
+TEST_P(ReadOnlyStore, IsReadAndLeftInPlaceWithChangesKeptInMemory) {
+    const std::string bytes = test::ReadAll(file);
+    const bool hadLog = fs::exists(file + "-wal");
+    {
+        test::ReadOnlyScope readOnly(GetParam().folder ? dir.path() : fs::path(file));
+        LogCapture log;
+        KeyValueStore store(file);
+        EXPECT_EQ(log.lines().size(), 1u) << "one error line";
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "'" + file + "' cannot be written"));
+        EXPECT_FALSE(store.isPersistent());
+        EXPECT_EQ(store.GetInt("user_cash"), GetParam().folder && GetParam().commitsInTheLog ? 0 : 500)
+            << "a read-only folder lets only the database file itself be read";
+        store.SetInt("user_cash", 9);
+        store.DeleteKey("name");
+        store.Save();
+        EXPECT_EQ(store.GetInt("user_cash"), 9);
+        EXPECT_FALSE(store.HasKey("name"));
+        EXPECT_EQ(log.lines().size(), 1u) << "sets and saves in memory log nothing";
+    }
+    EXPECT_EQ(test::ReadAll(file), bytes) << "the file is left as it was";
+    EXPECT_FALSE(fs::exists(file + ".corrupt-1"));
+    if (!hadLog) {
+        EXPECT_FALSE(fs::exists(file + "-shm")) << "nothing is left beside it";
+        EXPECT_FALSE(fs::exists(file + "-wal"));
+    }
+
+    LogCapture log;
+    KeyValueStore writable(file);
+    EXPECT_TRUE(writable.isPersistent());
+    EXPECT_EQ(writable.GetInt("user_cash"), 500) << "once writable again it holds what it held";
+    EXPECT_EQ(writable.GetString("name"), "Vaultline");
+    EXPECT_FALSE(log.Contains(LogLevel::Error, ""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyStore,
+                         ::testing::Values(ReadOnlyCase{"File", false, false},
+                                           ReadOnlyCase{"Folder", true, false},
+                                           ReadOnlyCase{"FileWithCommitsInItsLog", false, true},
+                                           ReadOnlyCase{"FolderWithCommitsInItsLog", true, true}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// ---- Messages -------------------------------------------------------------------------------------
+
+TEST(StoreMessages, LongKeysAndDeepPathsAreCut) {
+    test::TempDir dir;
+    test::WriteAll(dir.File("blocker"), "a file, not a folder");
+    std::string deep = dir.File("blocker");
+    while (deep.size() < 1200) deep += "/folder";
+    {
+        LogCapture log;
+        KeyValueStore store(deep + "/prefs.db");
+        ASSERT_FALSE(log.lines().empty());
+        for (const auto& line : log.lines()) EXPECT_LT(line.message.size(), 500u) << line.message;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "/prefs.db'")) << "the path's end is kept";
+    }
+
+    const std::string file = dir.File("prefs.db");
+    KeyValueStore store(file);
+    // Another program makes every write fail after the store opened.
+    MakeDatabase(file, "CREATE TRIGGER no BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    const std::string key = "k" + std::string(8 << 20, 'x');
+    LogCapture log;
+    store.SetInt(key, 1);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_LT(log.lines()[0].message.size(), 500u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "'kxxx"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "refused"));
 }
 
 }  // namespace

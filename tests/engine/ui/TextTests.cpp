@@ -66,8 +66,22 @@ INSTANTIATE_TEST_SUITE_P(
         MeasureCase{"vietnamese counts code points", "Đang dùng", true, 85, 23, 0, "Đang dùng"},
         MeasureCase{"combining marks take no room", "u\u0300", true, 10, 23, 0, "u\u0300"},
         MeasureCase{"wide glyphs", "\u4E2D\u6587", true, 40, 23, 0, "\u4E2D\u6587"},
+        // Ill-formed UTF-8: one replacement glyph (10 wide) per maximal subpart.
+        MeasureCase{"an overlong slash is two broken bytes", "\xC0\xAF", true, 20, 23, 0, "\xC0\xAF"},
+        MeasureCase{"a surrogate is three", "\xED\xA0\x80", true, 30, 23, 0, "\xED\xA0\x80"},
+        MeasureCase{"past U+10FFFF is four", "\xF4\x90\x80\x80", true, 40, 23, 0, "\xF4\x90\x80\x80"},
+        MeasureCase{"a cut-short sequence is one", "\xE4\xB8" "a", true, 20, 23, 0, "\xE4\xB8" "a"},
         MeasureCase{"empty", "", true, 0, 0, 0, ""}),
     vl::test::CaseName{});
+
+TEST(MeasurerErrors, ALongTagIsCutInItsMessage) {
+    TextLayout layout;
+    std::vector<std::string> errors;
+    layout.Parse("<" + std::string(100000, 'a') + ">x", TextSettings{}, &errors);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_LT(errors[0].size(), 200u);
+    EXPECT_NE(errors[0].find("unknown rich-text tag <aaaa"), std::string::npos) << errors[0];
+}
 
 TEST(MeasurerWrap, WrapsAtSpacesAndBreaksLongWords) {
     TextLayout layout;

@@ -1,84 +1,23 @@
-#include "engine/math/Format.h"
+#include "engine/text/NumberFormat.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <vector>
+
+#include "engine/text/Excerpt.h"
 
 namespace vl {
 
-// ---------------------------------------------------------------------------------------------------------
-// Cultures
+namespace text_detail {
 
-namespace {
-
-// Separators as the platform's locale data writes them; "\u00A0" no-break space, "\u202F" narrow one.
-constexpr NumberCulture kCultures[] = {
-    {"", ",", ".", " %"},
-    {"en-US", ",", ".", "%"},
-    {"en-GB", ",", ".", "%"},
-    {"vi-VN", ".", ",", "%"},
-    {"de-DE", ".", ",", "\u00A0%"},
-    {"fr-FR", "\u202F", ",", "\u00A0%"},
-    {"es-ES", ".", ",", "\u00A0%"},
-    {"it-IT", ".", ",", "%"},
-    {"pt-BR", ".", ",", "%"},
-    {"id-ID", ".", ",", "%"},
-    {"ru-RU", "\u00A0", ",", "\u00A0%"},
-    {"tr-TR", ".", ",", "%"},
-    {"ja-JP", ",", ".", "%"},
-    {"ko-KR", ",", ".", "%"},
-    {"zh-CN", ",", ".", "%"},
-    {"th-TH", ",", ".", "%"},
-};
-
-std::atomic<const NumberCulture*> gCurrent{&kCultures[0]};
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i] == '_' ? '-' : a[i], y = b[i] == '_' ? '-' : b[i];
-        if (std::tolower(static_cast<unsigned char>(x)) != std::tolower(static_cast<unsigned char>(y)))
-            return false;
-    }
-    return true;
+[[noreturn]] void FailFormat(std::string_view pattern, std::size_t position, std::string_view what) {
+    throw FormatError("format " + QuotedExcerpt(pattern) + " at " + std::to_string(position) + ": " +
+                      std::string(what));
 }
 
-}  // namespace
-
-const NumberCulture* NumberCulture::Find(std::string_view name) {
-    if (name.empty() || EqualsIgnoreCase(name, "invariant")) return &kCultures[0];
-    for (const NumberCulture& c : kCultures)
-        if (!c.name.empty() && EqualsIgnoreCase(name, c.name)) return &c;
-    // A bare language picks its first listed region ("vi" -> "vi-VN", "en" -> "en-US").
-    if (name.find('-') == std::string_view::npos && name.find('_') == std::string_view::npos) {
-        for (const NumberCulture& c : kCultures)
-            if (c.name.size() > name.size() && c.name[name.size()] == '-' &&
-                EqualsIgnoreCase(c.name.substr(0, name.size()), name))
-                return &c;
-    }
-    return nullptr;
-}
-
-const NumberCulture& NumberCulture::Invariant() { return kCultures[0]; }
-const NumberCulture& NumberCulture::Current() { return *gCurrent.load(std::memory_order_relaxed); }
-
-bool NumberCulture::SetCurrent(std::string_view name) {
-    const NumberCulture* c = Find(name);
-    if (!c) return false;
-    gCurrent.store(c, std::memory_order_relaxed);
-    return true;
-}
-
-const NumberCulture& CultureByName(std::string_view name) {
-    if (name.empty()) return NumberCulture::Current();
-    const NumberCulture* c = NumberCulture::Find(name);
-    if (!c) throw std::invalid_argument("unknown culture \"" + std::string(name) + "\"");
-    return *c;
-}
+}  // namespace text_detail
 
 // ---------------------------------------------------------------------------------------------------------
 // Decimal digits of a value
@@ -286,11 +225,6 @@ void AppendGeneral(std::string& out, const Decimal& d, int maxDigits, char e, co
         out.append(c.decimal);
         for (int k = 0; k < fraction; ++k) out.push_back(d.FractionDigit(k));
     }
-}
-
-[[noreturn]] void Fail(std::string_view pattern, size_t position, std::string_view what) {
-    throw FormatError("format \"" + std::string(pattern) + "\" at " + std::to_string(position) + ": " +
-                      std::string(what));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -539,8 +473,8 @@ void AppendDefault(std::string& out, const FormatArg& arg, const NumberCulture& 
     }
 }
 
-void AppendFormatted(std::string& out, const FormatArg& arg, std::string_view format,
-                     const NumberCulture& cul, std::string_view pattern, size_t position) {
+void AppendValue(std::string& out, const FormatArg& arg, std::string_view format, const NumberCulture& cul,
+                 std::string_view pattern, size_t position) {
     // Strings and booleans ignore the format, as they have no numeric form.
     if (arg.kind() == FormatArg::Kind::String || arg.kind() == FormatArg::Kind::Char ||
         arg.kind() == FormatArg::Kind::Bool) {
@@ -568,7 +502,8 @@ void AppendFormatted(std::string& out, const FormatArg& arg, std::string_view fo
     if (format.size() > 1) std::from_chars(format.data() + 1, format.data() + format.size(), precision);
     switch (std::toupper(static_cast<unsigned char>(letter))) {
         case 'D': {
-            if (!IsInteger(arg)) Fail(pattern, position, "\"D\" needs an integer argument");
+            if (!IsInteger(arg))
+                text_detail::FailFormat(pattern, position, "\"D\" needs an integer argument");
             Decimal d = IntegerDecimal(arg);
             if (d.negative) out.push_back('-');
             std::string digits = d.IntegerPart();
@@ -578,7 +513,8 @@ void AppendFormatted(std::string& out, const FormatArg& arg, std::string_view fo
             return;
         }
         case 'X':
-            if (!IsInteger(arg)) Fail(pattern, position, "\"X\" needs an integer argument");
+            if (!IsInteger(arg))
+                text_detail::FailFormat(pattern, position, "\"X\" needs an integer argument");
             AppendHex(out, arg, precision, letter == 'X');
             return;
         case 'F':
@@ -621,210 +557,34 @@ void AppendFormatted(std::string& out, const FormatArg& arg, std::string_view fo
             return;
         }
         default:
-            Fail(pattern, position, "unknown format \"" + std::string(format) + "\"");
+            text_detail::FailFormat(pattern, position, "unknown format " + QuotedExcerpt(format));
     }
 }
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------------------
-// Composite formatting
+namespace text_detail {
 
-std::string FormatArgs(const NumberCulture& culture, std::string_view pattern,
-                       std::initializer_list<FormatArg> args) {
-    std::string out;
-    out.reserve(pattern.size() + 8 * args.size());
-    const size_t n = pattern.size();
-    size_t i = 0;
-    auto skipSpaces = [&] {
-        while (i < n && pattern[i] == ' ') ++i;
-    };
-    while (i < n) {
-        char ch = pattern[i];
-        if (ch == '}') {
-            if (i + 1 < n && pattern[i + 1] == '}') {
-                out.push_back('}');
-                i += 2;
-                continue;
-            }
-            Fail(pattern, i, "unmatched '}' (write \"}}\" for a brace)");
-        }
-        if (ch != '{') {
-            out.push_back(ch);
-            ++i;
-            continue;
-        }
-        if (i + 1 < n && pattern[i + 1] == '{') {
-            out.push_back('{');
-            i += 2;
-            continue;
-        }
-        const size_t itemStart = i;
-        ++i;
-        size_t digitsStart = i;
-        std::size_t index = 0;
-        while (i < n && pattern[i] >= '0' && pattern[i] <= '9') {
-            index = index * 10 + static_cast<std::size_t>(pattern[i] - '0');
-            if (index > 1000000) Fail(pattern, itemStart, "argument index too large");
-            ++i;
-        }
-        if (i == digitsStart) Fail(pattern, itemStart, "expected an argument index after '{'");
-        skipSpaces();
-        int alignment = 0;
-        if (i < n && pattern[i] == ',') {
-            ++i;
-            skipSpaces();
-            bool left = i < n && pattern[i] == '-';
-            if (left) ++i;
-            size_t alignStart = i;
-            while (i < n && pattern[i] >= '0' && pattern[i] <= '9') {
-                alignment = alignment * 10 + (pattern[i] - '0');
-                if (alignment > 1000000) Fail(pattern, itemStart, "alignment too large");
-                ++i;
-            }
-            if (i == alignStart) Fail(pattern, itemStart, "expected an alignment width after ','");
-            if (left) alignment = -alignment;
-            skipSpaces();
-        }
-        std::string_view format;
-        if (i < n && pattern[i] == ':') {
-            ++i;
-            size_t formatStart = i;
-            while (i < n && pattern[i] != '}') {
-                if (pattern[i] == '{') Fail(pattern, i, "'{' inside a format item");
-                ++i;
-            }
-            format = pattern.substr(formatStart, i - formatStart);
-        }
-        if (i >= n || pattern[i] != '}') Fail(pattern, itemStart, "format item not closed with '}'");
-        ++i;
-        if (index >= args.size())
-            Fail(pattern, itemStart,
-                 "argument {" + std::to_string(index) + "} but only " + std::to_string(args.size()) +
-                     " given");
-        const FormatArg& arg = *(args.begin() + index);
-        if (alignment == 0) {
-            AppendFormatted(out, arg, format, culture, pattern, itemStart);
-            continue;
-        }
-        std::string item;
-        AppendFormatted(item, arg, format, culture, pattern, itemStart);
-        size_t width = static_cast<size_t>(alignment < 0 ? -alignment : alignment);
-        size_t pad = item.size() < width ? width - item.size() : 0;
-        if (alignment > 0) out.append(pad, ' ');
-        out.append(item);
-        if (alignment < 0) out.append(pad, ' ');
-    }
-    return out;
+void AppendFormatted(std::string& out, const FormatArg& arg, std::string_view format,
+                     const NumberCulture& culture, std::string_view pattern, std::size_t position) {
+    AppendValue(out, arg, format, culture, pattern, position);
 }
+
+}  // namespace text_detail
 
 std::string FormatNumber(const FormatArg& value, std::string_view format, std::string_view culture) {
     std::string out;
-    AppendFormatted(out, value, format, CultureByName(culture), format, 0);
+    AppendValue(out, value, format, CultureByName(culture), format, 0);
     return out;
 }
 
 std::string ToString(const FormatArg& value, std::string_view format) {
     std::string out;
-    AppendFormatted(out, value, format, NumberCulture::Invariant(), format, 0);
+    AppendValue(out, value, format, NumberCulture::Invariant(), format, 0);
     return out;
 }
 
 std::string ToString(float value) { return ToString(FormatArg(value), {}); }
 std::string ToString(double value) { return ToString(FormatArg(value), {}); }
-
-// ---------------------------------------------------------------------------------------------------------
-// Parsing
-
-namespace {
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string_view TrimSpaces(std::string_view s) {
-    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-template <class T>
-bool ParseInteger(std::string_view text, T& result) {
-    std::string_view s = TrimSpaces(text);
-    bool negative = false;
-    if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
-        negative = s[0] == '-';
-        s.remove_prefix(1);
-    }
-    if (s.empty()) return false;
-    // Accumulate the magnitude unsigned so the most negative value parses too.
-    using U = std::make_unsigned_t<T>;
-    const U limit = negative ? U(std::numeric_limits<T>::max()) + 1 : U(std::numeric_limits<T>::max());
-    U value = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return false;
-        U digit = static_cast<U>(c - '0');
-        if (value > (limit - digit) / 10) return false;
-        value = value * 10 + digit;
-    }
-    result = negative ? static_cast<T>(0 - value) : static_cast<T>(value);
-    return true;
-}
-
-// Checks the invariant number grammar and hands the text without a leading '+' to from_chars.
-template <class T>
-bool ParseFloating(std::string_view text, T& result) {
-    std::string_view s = TrimSpaces(text);
-    bool negative = false;
-    std::string_view body = s;
-    if (!body.empty() && (body[0] == '+' || body[0] == '-')) {
-        negative = body[0] == '-';
-        body.remove_prefix(1);
-    }
-    if (EqualsIgnoreCase(body, "Infinity")) {
-        result = negative ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
-        return true;
-    }
-    if (EqualsIgnoreCase(s, "NaN")) {
-        result = std::numeric_limits<T>::quiet_NaN();
-        return true;
-    }
-    size_t i = 0, mantissaDigits = 0;
-    while (i < body.size() && body[i] >= '0' && body[i] <= '9') ++i, ++mantissaDigits;
-    if (i < body.size() && body[i] == '.') {
-        ++i;
-        while (i < body.size() && body[i] >= '0' && body[i] <= '9') ++i, ++mantissaDigits;
-    }
-    if (mantissaDigits == 0) return false;
-    if (i < body.size() && (body[i] == 'e' || body[i] == 'E')) {
-        ++i;
-        if (i < body.size() && (body[i] == '+' || body[i] == '-')) ++i;
-        size_t expStart = i;
-        while (i < body.size() && body[i] >= '0' && body[i] <= '9') ++i;
-        if (i == expStart) return false;
-    }
-    if (i != body.size()) return false;
-    std::string clean;
-    clean.reserve(body.size() + 1);
-    if (negative) clean.push_back('-');
-    clean.append(body);
-    T value{};
-    auto r = std::from_chars(clean.data(), clean.data() + clean.size(), value, std::chars_format::general);
-    if (r.ec == std::errc::result_out_of_range) {
-        // Too small to represent reads as zero; too large is a failure, not infinity.
-        long double wide = std::strtold(clean.c_str(), nullptr);
-        if (std::fabs(wide) >= 1.0L) return false;
-        result = negative ? -T(0) : T(0);
-        return true;
-    }
-    if (r.ec != std::errc() || r.ptr != clean.data() + clean.size()) return false;
-    result = value;
-    return true;
-}
-
-}  // namespace
-
-bool TryParseInt(std::string_view text, int& result) { return ParseInteger(text, result); }
-bool TryParseInt64(std::string_view text, std::int64_t& result) { return ParseInteger(text, result); }
-bool TryParseFloat(std::string_view text, float& result) { return ParseFloating(text, result); }
-bool TryParseDouble(std::string_view text, double& result) { return ParseFloating(text, result); }
 
 }  // namespace vl
