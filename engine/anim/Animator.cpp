@@ -1,7 +1,6 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "engine/anim/AnimationAssets.h"
@@ -21,7 +20,6 @@ namespace vl {
 
 using anim::detail::AnimatorImpl;
 using anim::detail::At;
-using anim::detail::BonePose;
 using anim::detail::IKGoals;
 using anim::detail::LimbOfBone;
 using anim::detail::ParamValue;
