@@ -170,7 +170,8 @@ void AnimatorImpl::Evaluate(float dt) {
 
     ik.BeginPass();
     ik.inPass = true;
-    for (int layer = 0; self && layer < controller->layerCount(); ++layer) {
+    // A handler may have taken the controller away.
+    for (int layer = 0; self && controller && layer < controller->layerCount(); ++layer) {
         if (!controller->layer(layer).ikPass) continue;
         for (std::size_t i = 0; self && i < go->components().size(); ++i) {
             Component* c = go->components()[i].get();
