@@ -25,6 +25,9 @@ namespace vl {
 class AnimatorController;
 class Avatar;
 class Transform;
+namespace anim::detail {
+struct AnimatorImpl;
+}
 
 class Animator final : public Component {
 public:
@@ -177,11 +180,10 @@ public:
     static void UpdateAll(bool physicsStep);
 
 private:
-    struct Impl;
     void Play(int stateHash, int layer, float normalizedTime, std::string_view nameForLog);
     void Fade(int stateHash, float duration, bool fixed, int layer, float offset, bool offsetInSeconds,
               std::string_view nameForLog);
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<anim::detail::AnimatorImpl> impl_;
 };
 
 // The animator overrides no per-frame hook (the animation phase drives it); its Update(float) is an

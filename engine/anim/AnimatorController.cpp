@@ -28,8 +28,8 @@ const char* TypeName(AnimatorControllerParameterType t) {
 
 struct Compiler {
     const AnimatorControllerBuilder& b;
-    std::vector<animdetail::Param> params;
-    std::vector<animdetail::Layer> layers;
+    std::vector<anim::detail::Param> params;
+    std::vector<anim::detail::Layer> layers;
     std::vector<std::shared_ptr<const AnimationClip>> clips;
     std::string error;
 
@@ -73,8 +73,8 @@ struct Compiler {
     }
 
     bool Transition(const AnimatorControllerBuilder::Transition& t, const AnimatorControllerBuilder::Layer& layer,
-                    animdetail::Layer& cl, const std::string& where, int layerIndex) {
-        animdetail::Transition ct;
+                    anim::detail::Layer& cl, const std::string& where, int layerIndex) {
+        anim::detail::Transition ct;
         ct.to = -1;
         for (std::size_t i = 0; i < layer.states.size(); ++i) {
             if (layer.states[i].path == t.to) ct.to = static_cast<int>(i);
@@ -106,7 +106,7 @@ struct Compiler {
         for (std::size_t i = 0; i < t.conditions.size(); ++i) {
             const auto& c = t.conditions[i];
             const std::string cw = where + "." + Idx("conditions", i);
-            animdetail::Condition cc;
+            anim::detail::Condition cc;
             cc.param = Param(c.parameter);
             if (cc.param < 0) return Fail(cw + ".parameter", "unknown parameter " + Quote(c.parameter));
             const auto type = params[static_cast<std::size_t>(cc.param)].type;
@@ -126,7 +126,7 @@ struct Compiler {
         return true;
     }
 
-    bool Motion(const AnimatorControllerBuilder::State& s, animdetail::State& cs, animdetail::Layer& cl,
+    bool Motion(const AnimatorControllerBuilder::State& s, anim::detail::State& cs, anim::detail::Layer& cl,
                 const std::string& where) {
         cs.motion = s.motion;
         cs.firstChild = static_cast<int>(cl.children.size());
@@ -134,7 +134,7 @@ struct Compiler {
         switch (s.motion) {
             case MotionType::None: break;
             case MotionType::Clip: {
-                animdetail::MotionChild child;
+                anim::detail::MotionChild child;
                 if (!Clip(s.clip, where + ".clip", child.clipIndex)) return false;
                 child.clip = s.clip.get();
                 cs.loop = s.clip->loop;
@@ -156,7 +156,7 @@ struct Compiler {
                 if (s.children.empty()) return Fail(where + ".blend.children", "a blend needs at least one clip");
                 for (std::size_t i = 0; i < s.children.size(); ++i) {
                     const auto& kid = s.children[i];
-                    animdetail::MotionChild child;
+                    anim::detail::MotionChild child;
                     const std::string kw = where + ".blend." + Idx("children", i);
                     if (!Clip(kid.clip, kw + ".clip", child.clipIndex)) return false;
                     if (!std::isfinite(kid.threshold) || !std::isfinite(kid.position.x) || !std::isfinite(kid.position.y))
@@ -169,8 +169,8 @@ struct Compiler {
                 }
                 if (!two) {
                     std::stable_sort(cl.children.begin() + cs.firstChild, cl.children.end(),
-                                     [](const animdetail::MotionChild& a, const animdetail::MotionChild& b) {
-                                         return a.threshold < b.threshold;
+                                     [](const anim::detail::MotionChild& x, const anim::detail::MotionChild& y) {
+                                         return x.threshold < y.threshold;
                                      });
                 }
                 break;
@@ -186,7 +186,7 @@ struct Compiler {
             const std::string where = Idx("parameters", i);
             if (p.name.empty()) return Fail(where + ".name", "empty");
             if (Param(p.name) >= 0) return Fail(where + ".name", "a second parameter named " + Quote(p.name));
-            animdetail::Param cp;
+            anim::detail::Param cp;
             cp.name = p.name;
             cp.hash = StringToHash(p.name);
             cp.type = p.type;
@@ -198,7 +198,7 @@ struct Compiler {
         for (std::size_t li = 0; li < b.layers.size(); ++li) {
             const auto& layer = b.layers[li];
             const std::string lw = Idx("layers", li);
-            animdetail::Layer cl;
+            anim::detail::Layer cl;
             cl.name = layer.name.empty() ? (li == 0 ? "Base Layer" : "Layer " + std::to_string(li)) : layer.name;
             cl.hash = StringToHash(cl.name);
             if (!std::isfinite(layer.weight)) return Fail(lw + ".weight", "not a finite number");
@@ -212,7 +212,7 @@ struct Compiler {
                 for (std::size_t k = 0; k < si; ++k) {
                     if (layer.states[k].path == s.path) return Fail(sw + ".name", "a second state named " + Quote(s.path));
                 }
-                animdetail::State cs;
+                anim::detail::State cs;
                 cs.path = s.path;
                 cs.shortName = ShortNameOf(s.path);
                 cs.fullPath = cl.name + "." + s.path;

@@ -113,7 +113,7 @@ public:
         bool defaultBool = false;
     };
 
-    explicit AnimatorControllerBuilder(std::string name = "Controller") : name(std::move(name)) {}
+    explicit AnimatorControllerBuilder(std::string controllerName = "Controller") : name(std::move(controllerName)) {}
 
     std::string name;
     std::vector<Parameter> parameters;
@@ -131,7 +131,7 @@ public:
 };
 
 // The compiled form the Animator runs. Engine internals: game code reads it through the Animator.
-namespace animdetail {
+namespace anim::detail {
 struct Param {
     std::string name;
     int hash = 0;
@@ -187,15 +187,15 @@ struct Layer {
     std::vector<Condition> conditions;
     std::vector<MotionChild> children;
 };
-}  // namespace animdetail
+}  // namespace anim::detail
 
 class AnimatorController {
 public:
     const std::string& name() const { return name_; }
     int layerCount() const { return static_cast<int>(layers_.size()); }
     int parameterCount() const { return static_cast<int>(params_.size()); }
-    const animdetail::Layer& layer(int i) const { return layers_[static_cast<std::size_t>(i)]; }
-    const animdetail::Param& parameter(int i) const { return params_[static_cast<std::size_t>(i)]; }
+    const anim::detail::Layer& layer(int i) const { return layers_[static_cast<std::size_t>(i)]; }
+    const anim::detail::Param& parameter(int i) const { return params_[static_cast<std::size_t>(i)]; }
     int FindParameter(int hash) const;
     int FindLayer(std::string_view name) const;
     // By full path, path or (when no path matches) short name; -1 when the layer has none.
@@ -215,8 +215,8 @@ public:
 private:
     friend class AnimatorControllerBuilder;
     std::string name_;
-    std::vector<animdetail::Param> params_;
-    std::vector<animdetail::Layer> layers_;
+    std::vector<anim::detail::Param> params_;
+    std::vector<anim::detail::Layer> layers_;
     std::vector<std::shared_ptr<const AnimationClip>> clips_;
     std::vector<int> driven_;
     std::vector<int> curveTable_;

@@ -712,4 +712,34 @@ TEST_F(AnimatorTest, DestroyingTheObjectInsideOnAnimatorMoveIsSafe) {
     SUCCEED();
 }
 
+// Each handler the evaluation calls (an event receiver, OnAnimatorMove, OnAnimatorIK) takes the
+// controller away in turn; the rest of that evaluation must not use it.
+TEST_F(AnimatorTest, TakingTheControllerAwayInsideAHandlerIsSafe) {
+    auto clip = MakeClip("Walk", 1.f, true);
+    clip->SetLinearRootMotion({0, 0, 1});
+    clip->AddEvent({0.f, "Step", 0, 0, {}});
+    AnimatorControllerBuilder b;
+    b.AddLayer("Base Layer").IKPass().AddState("Walk").Clip(clip);
+    b.AddLayer("Upper").IKPass().AddState("Walk").Clip(clip);
+    enum class In { Event, Move, IK };
+    struct Taker : Component {
+        In in = In::Event;
+        void Awake() override {
+            RegisterReceiver("Step", [this](const MessageArg&) { Take(In::Event); });
+        }
+        void OnAnimatorMove() override { Take(In::Move); }
+        void OnAnimatorIK(int) override { Take(In::IK); }
+        void Take(In where) {
+            if (where == in) GetComponent<Animator>()->set_runtimeAnimatorController(nullptr);
+        }
+    };
+    auto* taker = go->AddComponent<Taker>();
+    for (In in : {In::Event, In::Move, In::IK}) {
+        taker->in = in;
+        Use(b);
+        Frames(1);
+        EXPECT_FALSE(animator->runtimeAnimatorController()) << static_cast<int>(in);
+    }
+}
+
 }  // namespace
