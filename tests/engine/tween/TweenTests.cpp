@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Two flashes with the default overshoot: at the end value halfway, back at the start.
                       EaseCase{Ease::Flash, 1, 0}, EaseCase{Ease::InFlash, 1, 0}, EaseCase{Ease::OutFlash, 1, 0},
                       EaseCase{Ease::InOutFlash, 1, 0}),
-    [](const auto& info) { return std::string(EaseName(info.param.ease)); });
+    [](const auto& c) { return std::string(EaseName(c.param.ease)); });
 
 TEST(EaseShape, BackOvershootAndFlashCountFollowTheirParameters) {
     EXPECT_NEAR(EaseValue(Ease::OutBack, 0.5f, 0.f), 0.875f, 1e-6f);   // no overshoot: a cubic
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Types, Loops,
                          ::testing::Values(LoopCase{"Restart", LoopType::Restart, 2.5f, 5.f, 10.f},
                                            LoopCase{"Yoyo", LoopType::Yoyo, 7.5f, 5.f, 0.f},
                                            LoopCase{"Incremental", LoopType::Incremental, 12.5f, 15.f, 20.f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(TweenTest, YoyoPlaysTheEaseBackwardsOnReturn) {
     float v = 0;
@@ -185,7 +185,7 @@ TEST_P(TimeScaleZero, ScaledTweensFreezeWhileUnscaledOnesRun) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, TimeScaleZero,
                          ::testing::Values(ScaleCase{"Scaled", false, false}, ScaleCase{"Unscaled", true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(TweenTest, KillWithOrWithoutCompletion) {
     float a = 0, b = 0;
@@ -491,6 +491,37 @@ TEST_F(TweenTest, PoolReusesTweensOnceWarm) {
     }
     EXPECT_EQ(Tweens::PooledCount(), pooled);
     EXPECT_EQ(Tweens::TotalActive(), 0);
+}
+
+TEST_F(TweenTest, ReusedTweenStartsFromTheDefaults) {
+    auto* go = GameObject::Create("Gem");
+    float v = 0;
+    Tweens::To(Get(v), Set(v), 3.f, 0.1f)
+        .SetEase(Ease::InBounce)
+        .SetLoops(3, LoopType::Incremental)
+        .SetDelay(0.2f)
+        .SetRelative()
+        .SetSnapping(true)
+        .SetTimeScale(4.f)
+        .SetUpdate(true)
+        .SetId(9)
+        .SetTarget(go)
+        .OnUpdate([&] { v = -1; })
+        .Kill();
+    Frames(1);   // back in the pool, on top of the free list
+    const int pooled = Tweens::PooledCount();
+    float w = 0;
+    Tween t = Tweens::To(Get(w), Set(w), 10.f, 1.f);
+    EXPECT_EQ(Tweens::PooledCount(), pooled);
+    Time::set_timeScale(0.5f);
+    Frames(60);   // 0.5 s of scaled time: OutQuad, no delay, own speed 1, not snapped
+    EXPECT_NEAR(w, 7.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(v, 0.f);
+    EXPECT_FALSE(Tweens::IsTweening(go));
+    EXPECT_EQ(Tweens::KillById(9), 0);
+    Frames(61);
+    EXPECT_FALSE(t.IsActive()) << "one loop, then auto-killed";
+    EXPECT_FLOAT_EQ(w, 10.f);
 }
 
 TEST_F(TweenTest, ExceptionInACallbackIsLoggedAndTheTweenGoesOn) {
