@@ -181,6 +181,7 @@ bool Controllable(const TweenCore* c, const char* op) {
 // Back to the start (or to the end of the delay), playing on or paused there.
 void BackToStart(TweenCore* c, const char* op, bool includeDelay, bool paused) {
     if (!Controllable(c, op)) return;
+    ++c->jumps;
     c->elapsed = includeDelay ? 0.0 : c->delay;
     c->complete = false;
     c->paused = paused;
@@ -196,7 +197,7 @@ void Tween::Kill(bool complete) {
 }
 void Tween::Complete() {
     TweenCore* c = Live();
-    if (!Controllable(c, "Complete")) return;
+    if (!Controllable(c, "Complete") || c->completing) return;
     td::CompleteNow(c);
     if (c->autoKill && !c->killed) td::Kill(c);
 }
@@ -211,6 +212,7 @@ void Tween::Rewind(bool includeDelay) { BackToStart(Live(), "Rewind", includeDel
 void Tween::Goto(float seconds, bool andPlay) {
     TweenCore* c = Live();
     if (!Controllable(c, "Goto")) return;
+    ++c->jumps;
     c->elapsed = c->delay + std::max(0.f, seconds);
     c->paused = !andPlay;
     td::Render(c, c->elapsed);

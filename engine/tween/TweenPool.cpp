@@ -134,11 +134,14 @@ void Kill(TweenCore* c, bool fireCallbacks) {
 }
 
 void CompleteNow(TweenCore* c) {
-    if (c->complete || c->killed) return;
+    if (c->complete || c->killed || c->completing) return;
     if (c->loops < 0) c->loops = c->completedLoops + 1;   // an endless tween ends at the end of this loop
+    ++c->jumps;
     c->paused = false;
     c->elapsed = FullDuration(c);
+    c->completing = true;
     Render(c, c->elapsed);
+    c->completing = false;
 }
 
 void Unlist(TweenCore* c) {
@@ -187,7 +190,7 @@ int Tweens::Complete(const Object* target) {
     std::vector<td::TweenCore*>& active = td::M().active;
     for (std::size_t i = 0; i < active.size(); ++i) {
         td::TweenCore* c = active[i];
-        if (!c || c->killed || c->parent || !td::Targets(c, target)) continue;
+        if (!c || c->killed || c->parent || c->completing || !td::Targets(c, target)) continue;
         td::CompleteNow(c);
         if (c->autoKill && !c->killed) td::Kill(c);
         ++count;

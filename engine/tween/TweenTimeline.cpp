@@ -101,15 +101,14 @@ bool Timeline(TweenCore* s, double a, double b) {
         }
         TweenCore* c = it.child;
         if (c->hasTarget && !c->target) {
-            s->targetLost = true;
+            Root(s)->targetLost = true;   // the update kills the whole family
             return false;
         }
         if (forward ? b < it.at : !c->started) continue;
         const double local = std::clamp(b - it.at, 0.0, FullDuration(c));
         if (c->started && local == c->lastLocal) continue;
         c->lastLocal = local;
-        Render(c, local);
-        if (s->killed) return false;
+        if (!Render(c, local)) return false;
     }
     s->seqFresh = false;
     return true;

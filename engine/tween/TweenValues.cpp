@@ -139,7 +139,7 @@ float Hash01(std::uint32_t seed, std::uint32_t k) {
 bool Startup(TweenCore* c) {
     c->started = true;
     if (c->effect == Effect::Call) return true;
-    if (!c->fixedStart) Read(c->value, c->start);
+    if (!c->fixedStart && !Guarded(c, "tween getter", [c] { Read(c->value, c->start); })) return false;
     if (c->effect != Effect::Normal) return true;   // shakes and punches move around the start
     const ValueShape& shape = c->shape;
     const auto n = static_cast<std::size_t>(shape.components);
@@ -230,8 +230,7 @@ bool Apply(TweenCore* c, float e, int increments) {
     if (c->snapping) {
         for (std::size_t i = 0; i < n; ++i) v[i] = Mathf::Round(v[i]);
     }
-    Write(c->value, v);
-    return !c->killed;
+    return Guarded(c, "tween setter", [c, &v] { Write(c->value, v); });
 }
 
 // ---------------------------------------------------------------- makers

@@ -10,6 +10,7 @@ TweenCore* Create();
 // the next update. OnKill runs when fireCallbacks.
 void Kill(TweenCore* c, bool fireCallbacks = true);
 // Jumps a root to its end, running what that crosses (an endless tween ends at the end of this loop).
+// Does nothing to a tween already complete, killed or being completed.
 void CompleteNow(TweenCore* c);
 // Takes c off the update list: a sequence plays it from now on.
 void Unlist(TweenCore* c);

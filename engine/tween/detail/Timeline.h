@@ -17,14 +17,18 @@ int LoopsOf(const TweenCore* c);
 double FullDuration(const TweenCore* c);
 
 // Puts c at time T of its own clock (delay included), writing its value and running the callbacks the
-// move crosses. False when one of them killed c: the caller stops there.
+// move crosses. False when one of them killed c or moved its root elsewhere: the caller stops there.
 bool Render(TweenCore* c, double T);
 
-// Runs user code for c: an exception it throws is logged and play goes on. True while c is not killed.
+// Runs user code for c (a callback, a getter, a setter): an exception it throws is logged and play goes
+// on. True while c is as its caller left it: not killed, and its root not sent elsewhere by a Goto,
+// Restart, Rewind or Complete made inside fn (which has already played that jump).
 template <class F>
 bool Guarded(TweenCore* c, const char* what, F&& fn) {
+    const TweenCore* root = Root(c);
+    const std::uint32_t jumps = root->jumps;
     Engine::Guard(what, nullptr, std::forward<F>(fn));
-    return !c->killed;
+    return !c->killed && root->jumps == jumps;
 }
 inline bool Fire(TweenCore* c, const std::function<void()>& fn, const char* what) {
     return fn ? Guarded(c, what, fn) : !c->killed;

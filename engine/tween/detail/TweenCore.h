@@ -33,6 +33,7 @@ struct TweenCore {
     bool killed = false;           // stale; back to the pool at the next update
     int activeIndex = -1;          // place on the update list; -1 once a sequence plays it
     TweenCore* parent = nullptr;   // that sequence
+    std::uint32_t jumps = 0;       // Goto, Restart, Rewind and Complete calls on this root so far
 
     // Settings.
     bool isSequence = false;
@@ -53,6 +54,7 @@ struct TweenCore {
     // Play state: `elapsed` is this tween's own clock, delay included.
     double elapsed = 0;
     bool started = false, complete = false;
+    bool completing = false;   // inside CompleteNow: a Complete from the callbacks it runs does nothing
     int completedLoops = 0;
     double lastLocal = -1;   // as a child: the time its sequence last rendered it at
 

@@ -15,7 +15,7 @@ void SetShake(TweenCore* c, Vector3 strength, int vibrato, float randomness, boo
 void SetPunch(TweenCore* c, Vector3 punch, int vibrato, float elasticity);
 
 // Reads the start (unless given) and works out the end and the change from the settings. False when
-// the getter killed the tween.
+// the getter killed the tween or moved it elsewhere.
 bool Startup(TweenCore* c);
 // Progress f (0..1 of a loop) through the tween's ease or curve.
 float Eased(const TweenCore* c, float f);
