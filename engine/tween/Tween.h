@@ -22,7 +22,10 @@
 namespace vl {
 
 class Object;
+namespace tween::detail {
 struct TweenCore;
+struct TweenAccess;
+}  // namespace tween::detail
 
 // Restart: each loop starts again from the start value. Yoyo: every other loop plays backwards.
 // Incremental: each loop carries on from where the last one ended (sequences treat it as Restart).
@@ -81,10 +84,10 @@ public:
     friend bool operator==(const Tween& a, const Tween& b) { return a.core_ == b.core_ && a.gen_ == b.gen_; }
 
 protected:
-    friend struct TweenAccess;
-    TweenCore* core_ = nullptr;
+    friend struct tween::detail::TweenAccess;
+    tween::detail::TweenCore* core_ = nullptr;
     std::uint32_t gen_ = 0;
-    TweenCore* Live() const;   // the core while the handle is current, else null
+    tween::detail::TweenCore* Live() const;   // the core while the handle is current, else null
 };
 
 // A timeline of tweens, intervals and callbacks. A tween added to a sequence is played by it (its own
@@ -104,7 +107,7 @@ public:
     Sequence& PrependInterval(float seconds);
 
 private:
-    friend struct TweenAccess;
+    friend struct tween::detail::TweenAccess;
 };
 
 namespace Tweens {

@@ -1,7 +1,7 @@
 #pragma once
 // Tweens of UI properties: anchored position, size, canvas-group alpha, slider value, graphic colour and
 // image fill. Each targets its component: destroying it kills the tween without completion, and
-// Tweens::Kill(component) kills them. Built when engine/ui is part of the build.
+// Tweens::Kill(component) kills them. A library of its own: link engine::tween_ui.
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/tween/Tween.h"

@@ -475,6 +475,21 @@ TEST_F(TweenTest, RestartedSequencePlaysItsCallbacksAgain) {
     EXPECT_FLOAT_EQ(v, 1.f);
 }
 
+TEST_F(TweenTest, DestroyedTargetInANestedSequenceKillsTheOuterOne) {
+    auto* go = GameObject::Create("Lid");
+    bool completed = false;
+    Sequence inner = Tweens::Sequence();
+    inner.Append(DOMoveY(go->transform(), 1.f, 0.5f));
+    Sequence outer = Tweens::Sequence();
+    outer.AppendInterval(0.1f).Append(inner).OnComplete([&] { completed = true; });
+    Frames(12);
+    Objects::Destroy(go);
+    Frames(2);
+    EXPECT_FALSE(outer.IsActive());
+    Seconds(1.f);
+    EXPECT_FALSE(completed);
+}
+
 TEST_F(TweenTest, TweensInsideASequenceAreNotControlledAlone) {
     float v = 0;
     Tween inner = Tweens::To(Get(v), Set(v), 1.f, 1.f);
@@ -505,6 +520,37 @@ TEST_F(TweenTest, PoolReusesTweensOnceWarm) {
     EXPECT_EQ(Tweens::TotalActive(), 0);
 }
 
+TEST_F(TweenTest, ReusedTweenStartsFromTheDefaults) {
+    auto* go = GameObject::Create("Gem");
+    float v = 0;
+    Tweens::To(Get(v), Set(v), 3.f, 0.1f)
+        .SetEase(Ease::InBounce)
+        .SetLoops(3, LoopType::Incremental)
+        .SetDelay(0.2f)
+        .SetRelative()
+        .SetSnapping(true)
+        .SetTimeScale(4.f)
+        .SetUpdate(true)
+        .SetId(9)
+        .SetTarget(go)
+        .OnUpdate([&] { v = -1; })
+        .Kill();
+    Frames(1);   // back in the pool, on top of the free list
+    const int pooled = Tweens::PooledCount();
+    float w = 0;
+    Tween t = Tweens::To(Get(w), Set(w), 10.f, 1.f);
+    EXPECT_EQ(Tweens::PooledCount(), pooled);
+    Time::set_timeScale(0.5f);
+    Frames(60);   // 0.5 s of scaled time: OutQuad, no delay, own speed 1, not snapped
+    EXPECT_NEAR(w, 7.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(v, 0.f);
+    EXPECT_FALSE(Tweens::IsTweening(go));
+    EXPECT_EQ(Tweens::KillById(9), 0);
+    Frames(61);
+    EXPECT_FALSE(t.IsActive()) << "one loop, then auto-killed";
+    EXPECT_FLOAT_EQ(w, 10.f);
+}
+
 TEST_F(TweenTest, ExceptionInACallbackIsLoggedAndTheTweenGoesOn) {
     float v = 0;
     LogCapture log;
@@ -512,6 +558,53 @@ TEST_F(TweenTest, ExceptionInACallbackIsLoggedAndTheTweenGoesOn) {
     Seconds(0.3f);
     EXPECT_FLOAT_EQ(v, 1.f);
     EXPECT_TRUE(log.Contains("boom"));
+}
+
+TEST_F(TweenTest, ThrowingSetterIsLoggedAndTheOtherTweensStillRun) {
+    LogCapture log;
+    float v = 0, w = 0;
+    bool completed = false;
+    Tweens::To(Get(v), [](float) { throw std::runtime_error("setter broke"); }, 1.f, 0.2f).OnComplete([&] {
+        completed = true;
+    });
+    Tweens::To(Get(w), Set(w), 1.f, 0.2f);
+    Seconds(0.3f);
+    EXPECT_TRUE(log.Contains("setter broke"));
+    EXPECT_TRUE(completed);
+    EXPECT_FLOAT_EQ(w, 1.f);
+    EXPECT_EQ(Tweens::TotalActive(), 0);
+}
+
+// A callback that moves its own tween elsewhere has played that move; the step it interrupted stops.
+TEST_F(TweenTest, RestartFromOnStepCompleteStartsTheLoopsAgain) {
+    float v = 0;
+    int steps = 0;
+    Tween t;
+    t = Tweens::To(Get(v), Set(v), 10.f, 0.5f).SetEase(Ease::Linear).SetLoops(3).OnStepComplete([&] {
+        if (++steps == 1) t.Restart();
+    });
+    Seconds(0.55f);   // past the end of the first loop, once
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(t.CompletedLoops(), 0);
+    EXPECT_LT(v, 2.f);   // back near the start
+    Seconds(1.6f);
+    EXPECT_EQ(steps, 4);
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_FLOAT_EQ(v, 10.f);
+}
+
+TEST_F(TweenTest, CompleteFromOnUpdateCompletesOnce) {
+    float v = 0;
+    int completes = 0;
+    Tween t;
+    t = Tweens::To(Get(v), Set(v), 10.f, 1.f).SetAutoKill(false).OnComplete([&] { ++completes; });
+    t.OnUpdate([&] {
+        if (v > 5.f) t.Complete();   // again from the update that completion runs: nothing more
+    });
+    Seconds(1.5f);
+    EXPECT_EQ(completes, 1);
+    EXPECT_TRUE(t.IsComplete());
+    EXPECT_FLOAT_EQ(v, 10.f);
 }
 
 }  // namespace
