@@ -42,10 +42,12 @@ const Broken kBroken[] = {
     {"trailing comma",
      {{"scenes/Bad.json", "{\"objects\": [{},]}"}},
      {"scenes/Bad.json:1:17: malformed JSON"}},
-    {"not an object", {{"scenes/Bad.json", "[1, 2]"}}, {"scenes/Bad.json: /: expected a scene"}},
+    {"not an object",
+     {{"scenes/Bad.json", "[1, 2]"}},
+     {"scenes/Bad.json: expected a scene (an object), got an array of 2 values"}},
     {"wrong file type",
      {{"scenes/Bad.json", Tpl("{}")}},
-     {"/$type: this file holds a Template, not a Scene"}},
+     {"/$type: expected a Scene file, got the string \"Template\""}},
     {"objects not a list",
      {{"scenes/Bad.json", R"({"objects": {"name": "A"}})"}},
      {"/objects: expected the scene's root objects"}},
@@ -75,17 +77,19 @@ const Broken kBroken[] = {
      {"/objects/0/components/0/fields/count: expected int", "the string \"12\""}},
     {"int given a fraction",
      {{"scenes/Bad.json", WithField("count", "1.5")}},
-     {"expected a whole number for int"}},
+     {"fields/count: expected int (a whole number from -2147483648 to 2147483647), got the number 1.5"}},
     {"bool given a number",
      {{"scenes/Bad.json", WithField("flag", "1")}},
      {"fields/flag: expected true or false"}},
     {"vector of two for three",
      {{"scenes/Bad.json", WithField("v3", "[1, 2]")}},
-     {"fields/v3: expected a Vector3 as 3 numbers, got 2"}},
+     {"fields/v3: expected a Vector3 (an array of 3 numbers), got an array of 2 values"}},
     {"unknown enum member",
      {{"scenes/Bad.json", WithField("mood", "\"Happy\"")}},
      {"fields/mood: unknown member \"Happy\" of enum Mood (members: Calm, Angry, Sleepy)"}},
-    {"bad colour", {{"scenes/Bad.json", WithField("tint", "\"#12\"")}}, {"fields/tint: not a colour"}},
+    {"bad colour",
+     {{"scenes/Bad.json", WithField("tint", "\"#12\"")}},
+     {"fields/tint: expected a colour", "got the string \"#12\""}},
     {"unknown layer in mask",
      {{"scenes/Bad.json", WithField("mask", "[\"Default\", \"Lava\"]")}},
      {"fields/mask/1: unknown layer \"Lava\""}},
@@ -100,19 +104,19 @@ const Broken kBroken[] = {
      {"/objects/0/tag: tag \"Ghost\" is not defined"}},
     {"layer out of range",
      {{"scenes/Bad.json", Scene(R"([{"layer": 32}])")}},
-     {"/objects/0/layer", "out of range for a layer (0 to 31)"}},
+     {"/objects/0/layer: expected a layer (a whole number from 0 to 31), got the number 32"}},
     {"int far too big",
      {{"scenes/Bad.json", WithField("count", "99999999999999999999")}},
-     {"fields/count", "out of range for int"}},
+     {"fields/count: expected int", "got the number 1e+20"}},
     {"int just too big",
      {{"scenes/Bad.json", WithField("count", "2147483648")}},
-     {"out of range for int (-2147483648 to 2147483647)"}},
+     {"expected int (a whole number from -2147483648 to 2147483647), got the number 2147483648"}},
     {"int64 too big",
      {{"scenes/Bad.json", WithField("big", "18446744073709551615")}},
-     {"fields/big", "out of range for int64"}},
+     {"fields/big: expected int64 (a whole number), got the number 18446744073709551615"}},
     {"float too big",
      {{"scenes/Bad.json", WithField("ratio", "1e39")}},
-     {"fields/ratio", "out of range for float"}},
+     {"fields/ratio: expected a number within float range, got the number 1e+39"}},
     {"number past double",
      {{"scenes/Bad.json", WithField("precise", "1e400")}},
      {"scenes/Bad.json:1:", "malformed JSON"}},
@@ -201,13 +205,15 @@ const Broken kBroken[] = {
     {"overrides without a template",
      {{"scenes/Bad.json", Scene(R"([{"overrides": []}])")}},
      {"/objects/0/overrides: overrides belong to a template instance"}},
-    {"deep hierarchy", {{"scenes/Bad.json", Nested(150)}}, {"nested deeper than 100 levels"}},
+    {"deep hierarchy",
+     {{"scenes/Bad.json", Nested(150)}},
+     {"scenes/Bad.json:1:3461: malformed JSON: nested deeper than 256 levels"}},
     {"deep arrays",
      {{"scenes/Bad.json", "{\"objects\": " + std::string(100000, '[') + std::string(100000, ']') + "}"}},
-     {"/objects/0: expected an object"}},
+     {"scenes/Bad.json:1:268: malformed JSON: nested deeper than 256 levels"}},
     {"deep list value",
      {{"scenes/Bad.json", WithField("grid", std::string(300, '[') + std::string(300, ']'))}},
-     {"fields/grid/0/0: expected int"}},
+     {"scenes/Bad.json:1:353: malformed JSON: nested deeper than 256 levels"}},
 };
 
 class MalformedInput : public DataTest, public ::testing::WithParamInterface<Broken> {};
@@ -232,8 +238,8 @@ TEST_P(MalformedInput, NamesTheFileAndPlaceAndLoadsNothing) {
     EXPECT_EQ(again, error);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MalformedInput, ::testing::ValuesIn(kBroken), [](const auto& info) {
-    std::string n = info.param.name;
+INSTANTIATE_TEST_SUITE_P(Cases, MalformedInput, ::testing::ValuesIn(kBroken), [](const auto& p) {
+    std::string n = p.param.name;
     for (char& ch : n) {
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
     }
