@@ -44,8 +44,6 @@ std::string Cut(std::string_view s) {
     return std::string(s.substr(0, n)) + "...";
 }
 
-std::string Quote(std::string_view s) { return "\"" + Cut(s) + "\""; }
-
 std::string NumberText(double v) {
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
@@ -305,6 +303,8 @@ std::string IntegerRange(std::int64_t lo, std::int64_t hi) {
 }  // namespace
 
 // ---------------------------------------------------------------- files and parsing
+
+std::string Quote(std::string_view s) { return "\"" + Cut(s) + "\""; }
 
 std::string ReadFile(const std::string& path) {
     std::error_code ec;

@@ -32,6 +32,10 @@ std::string ReadFile(const std::string& path);
 // every file of a folder. "" when the text is no object, has no string "$type", or breaks off first.
 std::string PeekType(std::string_view text);
 
+// `s` in double quotes for an error message, cut to about 80 characters ("...") so an error never
+// carries a whole long input.
+std::string Quote(std::string_view s);
+
 namespace detail {
 struct Tree;
 }
