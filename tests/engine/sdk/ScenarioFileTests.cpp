@@ -151,36 +151,38 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadScenarioFile,
     ::testing::Values(
         BadScenario{"unknown ad unit", R"({"ads": {"units": {"typo-unit": {"loads": []}}}})",
-                    "case.json: ads.units[\"typo-unit\"]: unknown ad unit \"typo-unit\""},
+                    "case.json: /ads/units/typo-unit: unknown ad unit \"typo-unit\""},
         BadScenario{"unknown field", R"({"consent": {"formRequierd": true}})",
-                    "case.json: consent.formRequierd: unknown field"},
-        BadScenario{"unknown section", R"({"adds": {}})", "case.json: adds: unknown field"},
+                    "case.json: /consent/formRequierd: unknown key \"formRequierd\" of the consent section"},
+        BadScenario{"unknown section", R"({"adds": {}})",
+                    "case.json: /adds: unknown key \"adds\" of an SDK scenario"},
         BadScenario{"wrong type", R"({"device": {"screenWidth": "wide"}})",
-                    "device.screenWidth: expected an integer"},
+                    "/device/screenWidth: expected a whole number from 1 to 100000, got the string \"wide\""},
         BadScenario{"negative latency", R"({"ads": {"initLatency": -1}})",
-                    "ads.initLatency: expected seconds"},
+                    "/ads/initLatency: expected seconds (a number >= 0) or \"never\", got the number -1"},
         BadScenario{"unknown format", R"({"ads": {"units": {"u": {"format": "video"}}}})",
-                    "ads.units[\"u\"].format: unknown value \"video\""},
+                    "/ads/units/u/format: unknown value \"video\""},
         BadScenario{"rewarded on the second network",
                     R"({"ads": {"units": {"u": {"format": "rewarded", "sdk": "second_network"}}}})",
                     "rewarded units belong to the mediation SDK"},
         BadScenario{
             "unknown error name",
             R"({"ads": {"units": {"u": {"format": "banner", "loads": [{"fill": false, "error": "Oops"}]}}}})",
-            "ads.units[\"u\"].loads[0].error: unknown error code \"Oops\""},
+            "/ads/units/u/loads/0/error: unknown error code \"Oops\""},
         BadScenario{
             "mediation code out of range",
             R"({"ads": {"units": {"u": {"format": "banner", "loads": [{"fill": false, "error": 77}]}}}})",
-            "loads[0].error: not an error code of the mediation SDK"},
+            "/ads/units/u/loads/0/error: not an error code of the mediation SDK"},
         BadScenario{"permission that is no answer", R"({"notifications": {"permission": "RequestPending"}})",
-                    "notifications.permission"},
+                    "/notifications/permission: expected the player's answer"},
         BadScenario{
             "changes out of order",
             R"({"device": {"changes": [{"at": 5, "reachability": "NotReachable"}, {"at": 2, "reachability": "NotReachable"}]}})",
-            "device.changes[1].at: changes must be in time order"},
-        BadScenario{"top level not an object", "[1, 2]", "case.json: top level: expected an object"}),
-    [](const auto& info) {
-        std::string n = info.param.name;
+            "/device/changes/1/at: changes must be in time order"},
+        BadScenario{"top level not an object", "[1, 2]",
+                    "case.json: expected an SDK scenario (an object), got an array of 2 values"}),
+    [](const auto& p) {
+        std::string n = p.param.name;
         for (char& c : n) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return n;
     });
