@@ -44,7 +44,9 @@ std::string Cut(std::string_view s) {
     return std::string(s.substr(0, n)) + "...";
 }
 
-std::string NumberText(double v) {
+// The shortest text that reads back as `v`.
+template <class T>
+std::string NumberText(T v) {
     char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
@@ -283,7 +285,9 @@ private:
 
 const Json& J(const void* node) { return *static_cast<const Json*>(node); }
 
-std::string Range(std::string_view kind, double lo, double hi, double min, double max) {
+// `kind` with the bounds that are not past min or max ("a number >= 0").
+template <class T>
+std::string Range(std::string_view kind, T lo, T hi, T min, T max) {
     std::string k(kind);
     if (lo <= min && hi >= max) return k;
     if (lo <= min) return k + " <= " + NumberText(hi);
@@ -460,16 +464,18 @@ double Value::Number(double lo, double hi, std::string_view what) const {
 }
 
 float Value::Float(std::string_view what) const {
-    const Json& j = J(node_);
-    double v = j.is_number() ? j.get<double>() : 0.0;
-    if (!j.is_number() || std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
-        Expected(what, "a number within float range");
-    return static_cast<float>(v);
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    return Float(-kInf, kInf, what);
 }
 
 float Value::Float(float lo, float hi, std::string_view what) const {
-    constexpr double kMax = std::numeric_limits<float>::max();
-    double v = Number(std::max<double>(lo, -kMax), std::min<double>(hi, kMax), what);
+    constexpr float kMax = std::numeric_limits<float>::max();
+    const Json& j = J(node_);
+    double v = j.is_number() ? j.get<double>() : 0.0;
+    if (!j.is_number() || v < lo || v > hi || std::fabs(v) > static_cast<double>(kMax)) {
+        std::string kind = Range("a number", lo, hi, -kMax, kMax);
+        Expected(what, kind == "a number" ? "a number within float range" : kind);
+    }
     return static_cast<float>(v);
 }
 
