@@ -66,7 +66,7 @@ Value ValueReader::Read(const TypeInfo& t, const json::Value& j) {
             v.i = j.Bool() ? 1 : 0;
             break;
         case FieldKind::Int:
-            v.i = j.Int(kIntMin, kIntMax, "int");
+            v.i = j.Integer(kIntMin, kIntMax, "int");
             break;
         case FieldKind::Int64:
             v.i = j.Integer(std::numeric_limits<std::int64_t>::min(),
@@ -91,7 +91,7 @@ Value ValueReader::Read(const TypeInfo& t, const json::Value& j) {
                            " (members: " + members + ")");
                 }
             } else if (j.IsNumber()) {
-                v.i = j.Int(kIntMin, kIntMax, "an enum value");
+                v.i = j.Integer(kIntMin, kIntMax, "an enum value");
             } else {
                 j.Fail("expected a member name or number of enum " + e.name + ", got " + j.Describe());
             }

@@ -295,12 +295,10 @@ std::string Range(std::string_view kind, T lo, T hi, T min, T max) {
     return k + " from " + NumberText(lo) + " to " + NumberText(hi);
 }
 
-std::string IntegerRange(std::int64_t lo, std::int64_t hi) {
-    constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
-    constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
-    if (lo == kMin && hi == kMax) return "a whole number";
-    if (lo == kMin) return "a whole number <= " + std::to_string(hi);
-    if (hi == kMax) return "a whole number >= " + std::to_string(lo);
+std::string IntegerRange(std::int64_t lo, std::int64_t hi, std::int64_t min, std::int64_t max) {
+    if (lo <= min && hi >= max) return "a whole number";
+    if (lo <= min) return "a whole number <= " + std::to_string(hi);
+    if (hi >= max) return "a whole number >= " + std::to_string(lo);
     return "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
 }
 
@@ -479,7 +477,8 @@ float Value::Float(float lo, float hi, std::string_view what) const {
     return static_cast<float>(v);
 }
 
-std::int64_t Value::Integer(std::int64_t lo, std::int64_t hi, std::string_view what) const {
+std::int64_t Value::Whole(std::int64_t lo, std::int64_t hi, std::int64_t min, std::int64_t max,
+                          std::string_view what) const {
     const Json& j = J(node_);
     std::int64_t v = 0;
     bool ok = true;
@@ -497,12 +496,16 @@ std::int64_t Value::Integer(std::int64_t lo, std::int64_t hi, std::string_view w
     } else {
         ok = false;
     }
-    if (!ok || v < lo || v > hi) Expected(what, IntegerRange(lo, hi));
+    if (!ok || v < lo || v > hi) Expected(what, IntegerRange(lo, hi, min, max));
     return v;
 }
 
+std::int64_t Value::Integer(std::int64_t lo, std::int64_t hi, std::string_view what) const {
+    return Whole(lo, hi, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(), what);
+}
+
 int Value::Int(int lo, int hi, std::string_view what) const {
-    return static_cast<int>(Integer(lo, hi, what));
+    return static_cast<int>(Whole(lo, hi, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), what));
 }
 
 const std::string& Value::String(std::string_view what) const {

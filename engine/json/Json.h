@@ -108,7 +108,8 @@ public:
     double Number(double lo, double hi, std::string_view what = {}) const;
     float Float(std::string_view what = {}) const;  // within float's range
     float Float(float lo, float hi, std::string_view what = {}) const;
-    // A whole number, written as such or not ("2.0" is 2).
+    // A whole number, written as such or not ("2.0" is 2). Errors name the bounds that are not the
+    // type's own: Int(0, INT_MAX) says "a whole number >= 0", Integer(INT32_MIN, INT32_MAX) says both.
     std::int64_t Integer(std::int64_t lo, std::int64_t hi, std::string_view what = {}) const;
     int Int(int lo, int hi, std::string_view what = {}) const;
     const std::string& String(std::string_view what = {}) const;
@@ -143,6 +144,9 @@ private:
     Value() = default;
     Value Child(const void* node, std::string_view key, std::size_t index, bool member) const;
     [[noreturn]] void Expected(std::string_view what, std::string_view kind) const;
+    // A whole number in [lo, hi]; bounds at `min` or `max` go unsaid in the error.
+    std::int64_t Whole(std::int64_t lo, std::int64_t hi, std::int64_t min, std::int64_t max,
+                       std::string_view what) const;
 
     const detail::Tree* tree_ = nullptr;
     const void* node_ = nullptr;
