@@ -161,10 +161,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadRead{"float element", R"({"g": [0, null, 0]})",
                 [](const json::Value& r) { const json::Value g = r.Required("g"); float f[3]; g.Floats(f); },
                 "t.json: /g/1: expected a number within float range, got null"},
-        BadRead{"long string", R"(["xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"])",
-                [](const json::Value& r) { r.At(0).Bool(); },
-                "t.json: /0: expected true or false, got the string "
-                "\"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...\""},
         BadRead{"index past the end", R"([[1]])", [](const json::Value& r) { const json::Value a = r.At(0); a.At(3); },
                 "t.json: /0: no element 3 in an array of 1 value"}),
     [](const auto& p) {
@@ -174,7 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
     });
 // clang-format on
 
-TEST(Json, LongKeysAreCutWhereACharacterEnds) {
+TEST(Json, LongTextIsCutWhereACharacterEnds) {
+    EXPECT_EQ(ReadError("[\"" + std::string(100, 'x') + "\"]", [](const json::Value& r) { r.At(0).Bool(); }),
+              "t.json: /0: expected true or false, got the string \"" + std::string(77, 'x') + "...\"");
     std::string key;
     for (int i = 0; i < 46; ++i) key += "\u00e9";  // two bytes each in UTF-8
     std::string cut;
@@ -249,6 +247,24 @@ TEST(Json, FilesThatCannotBeReadSayWhy) {
     std::ofstream(dir + "/good.json") << R"({"a": true})";
     EXPECT_EQ(json::ReadFile(dir + "/good.json"), R"({"a": true})");
     std::filesystem::remove_all(dir);
+}
+
+// The JSON library stays behind the toolkit's .cpp: no header of the engine, the game or the runner
+// may include it, so no library that links the toolkit privately depends on it in its interface.
+TEST(Json, NoHeaderIncludesTheJsonLibrary) {
+    namespace fs = std::filesystem;
+    std::string offenders;
+    for (const char* layer : {"engine", "game", "apps"}) {
+        const fs::path root = fs::path(VAULTLINE_SOURCE_DIR) / layer;
+        if (!fs::exists(root)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            const auto ext = entry.path().extension();
+            if (!entry.is_regular_file() || (ext != ".h" && ext != ".hpp")) continue;
+            if (json::ReadFile(entry.path().string()).find("<nlohmann/") != std::string::npos)
+                offenders += " " + fs::relative(entry.path(), VAULTLINE_SOURCE_DIR).string();
+        }
+    }
+    EXPECT_EQ(offenders, "");
 }
 
 }  // namespace
