@@ -6,7 +6,6 @@
 #include <optional>
 #include <unordered_map>
 
-#include "engine/core/Layers.h"
 #include "engine/data/ResourcesInternal.h"
 #include "engine/data/ValueReader.h"
 #include "engine/json/Json.h"

@@ -7,6 +7,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/data/ResourcesInternal.h"
+#include "engine/math/Color.h"
 
 namespace vl::data {
 

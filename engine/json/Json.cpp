@@ -66,6 +66,20 @@ std::string LineColumn(std::string_view text, std::size_t offset, int firstLine)
     return std::to_string(line) + ":" + std::to_string(offset - lineStart + 1);
 }
 
+// A key as a pointer segment (RFC 6901: "~" is "~0", "/" is "~1"), cut like any quoted input.
+std::string Escape(std::string_view key) {
+    std::string out;
+    for (char c : Cut(key)) {
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
+    }
+    return out;
+}
+
 // Walks the text a character at a time for the parser and leaves where it got to in `seen`: SAX events
 // carry no position, and a nesting refusal wants one.
 struct CountingIterator {
@@ -159,20 +173,6 @@ public:
         return false;
     }
 
-    // Where the reader stood, for errors found after the parse: the pointer of the open containers.
-    static std::string Escape(std::string_view key) {
-        std::string out;
-        for (char c : Cut(key)) {
-            if (c == '~')
-                out += "~0";
-            else if (c == '/')
-                out += "~1";
-            else
-                out += c;
-        }
-        return out;
-    }
-
 private:
     struct OpenContainer {
         Json* node;
@@ -219,6 +219,7 @@ private:
         return true;
     }
 
+    // The pointer of the innermost open container, for a problem found while parsing.
     std::string PointerOfOpen() const {
         std::string out;
         for (std::size_t i = 1; i < open_.size(); ++i) {
@@ -321,7 +322,11 @@ std::string ReadFile(const std::string& path) {
 
 std::string PeekType(std::string_view text) {
     TypePeeker peeker;
-    Json::sax_parse(text.begin(), text.end(), &peeker);
+    try {
+        Json::sax_parse(text.begin(), text.end(), &peeker);
+    } catch (const nlohmann::json::exception&) {
+        return {};  // the SAX parser reports its errors as events; nothing else is expected to throw
+    }
     return peeker.type;
 }
 
@@ -402,7 +407,7 @@ std::string Value::Pointer() const {
     std::string out;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         out += '/';
-        out += (*it)->member_ ? TreeBuilder::Escape((*it)->key_) : std::to_string((*it)->index_);
+        out += (*it)->member_ ? Escape((*it)->key_) : std::to_string((*it)->index_);
     }
     return out;
 }
@@ -501,11 +506,13 @@ std::int64_t Value::Whole(std::int64_t lo, std::int64_t hi, std::int64_t min, st
 }
 
 std::int64_t Value::Integer(std::int64_t lo, std::int64_t hi, std::string_view what) const {
-    return Whole(lo, hi, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(), what);
+    return Whole(lo, hi, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
+                 what);
 }
 
 int Value::Int(int lo, int hi, std::string_view what) const {
-    return static_cast<int>(Whole(lo, hi, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), what));
+    return static_cast<int>(
+        Whole(lo, hi, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), what));
 }
 
 const std::string& Value::String(std::string_view what) const {
