@@ -1,10 +1,8 @@
 #include "engine/anim/AnimationAssets.h"
 
-#include <cmath>
-#include <fstream>
-#include <initializer_list>
+#include <functional>
+#include <limits>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <unordered_map>
@@ -15,18 +13,13 @@
 #include "engine/anim/Avatar.h"
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
+#include "engine/json/Json.h"
 
 namespace vl {
 
 namespace {
 
-using json = nlohmann::json;
-
-// Thrown inside the parser and caught at its entry: `where` is the place inside the file.
-struct DataError {
-    std::string where;
-    std::string what;
-};
+constexpr float kInf = std::numeric_limits<float>::infinity();
 
 std::string Num(float v) {
     std::ostringstream s;
@@ -34,83 +27,46 @@ std::string Num(float v) {
     return s.str();
 }
 
-[[noreturn]] void Fail(const std::string& where, std::string what) { throw DataError{where, std::move(what)}; }
-
-std::string Join(const std::string& where, std::string_view key) {
-    return where.empty() ? std::string(key) : where + "." + std::string(key);
-}
-std::string Index(const std::string& where, std::size_t i) { return where + "[" + std::to_string(i) + "]"; }
-
-void Keys(const json& j, const std::string& where, std::initializer_list<const char*> allowed) {
-    if (!j.is_object()) Fail(where.empty() ? "(top)" : where, "expected an object");
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        bool ok = false;
-        for (const char* k : allowed) ok = ok || it.key() == k;
-        if (!ok) Fail(Join(where, it.key()), "unknown field");
-    }
-}
-
-float Number(const json& j, const std::string& where) {
-    if (!j.is_number()) Fail(where, "expected a number");
-    const double v = j.get<double>();
-    if (!std::isfinite(v)) Fail(where, "not a finite number");
-    return static_cast<float>(v);
-}
-bool Boolean(const json& j, const std::string& where) {
-    if (!j.is_boolean()) Fail(where, "expected true or false");
-    return j.get<bool>();
-}
-std::string Text(const json& j, const std::string& where) {
-    if (!j.is_string()) Fail(where, "expected a string");
-    return j.get<std::string>();
-}
-const json* Opt(const json& j, const char* key) {
-    auto it = j.find(key);
-    return it == j.end() ? nullptr : &*it;
-}
-
 // A curve is a number (constant) or a list of keys: [time, value] (straight lines between such keys),
 // [time, value, inTangent, outTangent], or {"time", "value", "in", "out"}.
-AnimationCurve ParseCurve(const json& j, const std::string& where) {
-    if (j.is_number()) return AnimationCurve({Keyframe(0.f, Number(j, where))});
-    if (!j.is_array() || j.empty()) Fail(where, "expected a number or a list of keys");
+AnimationCurve ParseCurve(const json::Value& j) {
+    if (j.IsNumber()) return AnimationCurve({Keyframe(0.f, j.Float())});
+    if (!j.IsArray() || j.size() == 0) j.Fail("expected a curve (a number or a list of keys), got " + j.Describe());
     std::vector<Keyframe> keys;
     std::vector<bool> linear;
     for (std::size_t i = 0; i < j.size(); ++i) {
-        const json& k = j[i];
-        const std::string kw = Index(where, i);
+        const json::Value k = j.At(i);
         Keyframe key;
         bool lin = false;
-        if (k.is_array()) {
-            if (k.size() != 2 && k.size() != 4) Fail(kw, "a key is [time, value] or [time, value, in, out]");
-            key.time = Number(k[0], kw + "[0]");
-            key.value = Number(k[1], kw + "[1]");
+        if (k.IsArray()) {
+            if (k.size() != 2 && k.size() != 4)
+                k.Fail("expected a key ([time, value] or [time, value, in, out]), got " + k.Describe());
+            key.time = k.At(0).Float();
+            key.value = k.At(1).Float();
             if (k.size() == 4) {
-                key.inTangent = Number(k[2], kw + "[2]");
-                key.outTangent = Number(k[3], kw + "[3]");
+                key.inTangent = k.At(2).Float();
+                key.outTangent = k.At(3).Float();
             } else {
                 lin = true;
             }
-        } else if (k.is_object()) {
-            Keys(k, kw, {"time", "value", "in", "out"});
-            if (!Opt(k, "time") || !Opt(k, "value")) Fail(kw, "a key needs time and value");
-            key.time = Number(k["time"], Join(kw, "time"));
-            key.value = Number(k["value"], Join(kw, "value"));
-            if (auto* v = Opt(k, "in")) key.inTangent = Number(*v, Join(kw, "in"));
-            if (auto* v = Opt(k, "out")) key.outTangent = Number(*v, Join(kw, "out"));
+        } else if (k.IsObject()) {
+            k.Keys({"time", "value", "in", "out"}, "a key");
+            key.time = k.Required("time").Float();
+            key.value = k.Required("value").Float();
+            if (auto v = k.Optional("in")) key.inTangent = v->Float();
+            if (auto v = k.Optional("out")) key.outTangent = v->Float();
         } else {
-            Fail(kw, "a key is [time, value], [time, value, in, out] or an object");
+            k.Fail("expected a key ([time, value], [time, value, in, out] or an object), got " + k.Describe());
         }
         keys.push_back(key);
         linear.push_back(lin);
     }
     const int bad = AnimationCurve::FindUnorderedKey(keys);
     if (bad >= 0) {
-        std::ostringstream msg;
-        msg << "key time " << keys[static_cast<std::size_t>(bad)].time;
-        if (bad > 0) msg << " is not after the previous key's " << keys[static_cast<std::size_t>(bad - 1)].time;
-        else msg << " is not a finite number";
-        Fail(Index(where, static_cast<std::size_t>(bad)), msg.str() + " (keys must be in time order)");
+        const auto b = static_cast<std::size_t>(bad);
+        std::string msg = "key time " + Num(keys[b].time);
+        msg += bad > 0 ? " is not after the previous key's " + Num(keys[b - 1].time) : " is not a finite number";
+        j.At(b).Fail(msg + " (keys must be in time order)");
     }
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (!linear[i]) continue;
@@ -123,80 +79,67 @@ AnimationCurve ParseCurve(const json& j, const std::string& where) {
     return AnimationCurve(std::move(keys));
 }
 
-Vector3Curve ParseVectorCurve(const json& j, const std::string& where) {
-    Keys(j, where, {"x", "y", "z"});
+Vector3Curve ParseVectorCurve(const json::Value& j) {
+    j.Keys({"x", "y", "z"}, "a curve per axis");
     Vector3Curve c;
     static const char* const axes[3] = {"x", "y", "z"};
     for (int a = 0; a < 3; ++a) {
-        if (auto* v = Opt(j, axes[a])) c.Set(a, ParseCurve(*v, Join(where, axes[a])));
+        if (auto v = j.Optional(axes[a])) c.Set(a, ParseCurve(*v));
     }
     return c;
 }
 
-Vector3 ParseVector3(const json& j, const std::string& where) {
-    if (!j.is_array() || j.size() != 3) Fail(where, "expected [x, y, z]");
-    return {Number(j[0], where + "[0]"), Number(j[1], where + "[1]"), Number(j[2], where + "[2]")};
+Vector3 ParseVector3(const json::Value& j) {
+    float v[3];
+    j.Floats(v, "[x, y, z]");
+    return {v[0], v[1], v[2]};
 }
 
-std::shared_ptr<AnimationClip> ParseClipObject(const json& j, const std::string& where, std::string defaultName) {
-    Keys(j, where, {"name", "length", "loop", "rootMotion", "curves", "events", "poses"});
+std::shared_ptr<AnimationClip> ParseClipObject(const json::Value& j, std::string defaultName) {
+    j.Keys({"name", "length", "loop", "rootMotion", "curves", "events", "poses"}, "a clip");
     auto clip = std::make_shared<AnimationClip>(std::move(defaultName), 1.f);
-    if (auto* v = Opt(j, "name")) clip->name = Text(*v, Join(where, "name"));
-    if (auto* v = Opt(j, "length")) {
-        clip->length = Number(*v, Join(where, "length"));
-        if (clip->length < 0.f) Fail(Join(where, "length"), Num(clip->length) + " is negative");
+    if (auto v = j.Optional("name")) clip->name = v->String();
+    if (auto v = j.Optional("length")) clip->length = v->Float(0.f, kInf, "a length in seconds");
+    if (auto v = j.Optional("loop")) clip->loop = v->Bool();
+    if (auto rm = j.Optional("rootMotion")) {
+        rm->Keys({"position", "rotation"}, "root motion");
+        if (auto v = rm->Optional("position")) clip->rootPosition = ParseVectorCurve(*v);
+        if (auto v = rm->Optional("rotation")) clip->rootRotation = ParseVectorCurve(*v);
     }
-    if (auto* v = Opt(j, "loop")) clip->loop = Boolean(*v, Join(where, "loop"));
-    if (auto* rm = Opt(j, "rootMotion")) {
-        const std::string rw = Join(where, "rootMotion");
-        Keys(*rm, rw, {"position", "rotation"});
-        if (auto* v = Opt(*rm, "position")) clip->rootPosition = ParseVectorCurve(*v, Join(rw, "position"));
-        if (auto* v = Opt(*rm, "rotation")) clip->rootRotation = ParseVectorCurve(*v, Join(rw, "rotation"));
+    if (auto cs = j.Optional("curves")) {
+        cs->ExpectObject("named curves");
+        for (const json::Member& m : cs->Members()) clip->SetCurve(std::string(m.key), ParseCurve(m.value));
     }
-    if (auto* cs = Opt(j, "curves")) {
-        const std::string cw = Join(where, "curves");
-        if (!cs->is_object()) Fail(cw, "expected an object of named curves");
-        for (auto it = cs->begin(); it != cs->end(); ++it) clip->SetCurve(it.key(), ParseCurve(*it, Join(cw, it.key())));
-    }
-    if (auto* evs = Opt(j, "events")) {
-        const std::string ew = Join(where, "events");
-        if (!evs->is_array()) Fail(ew, "expected a list");
+    if (auto evs = j.Optional("events")) {
+        evs->ExpectArray("a list of events");
         for (std::size_t i = 0; i < evs->size(); ++i) {
-            const json& e = (*evs)[i];
-            const std::string w = Index(ew, i);
-            Keys(e, w, {"time", "function", "float", "int", "string"});
+            const json::Value e = evs->At(i);
+            e.Keys({"time", "function", "float", "int", "string"}, "an event");
             ClipEvent ev;
-            if (!Opt(e, "time") || !Opt(e, "function")) Fail(w, "an event needs time and function");
-            ev.time = Number(e["time"], Join(w, "time"));
-            if (ev.time < 0.f || ev.time > 1.f) Fail(Join(w, "time"), "outside 0..1 (event times are normalised)");
-            ev.functionName = Text(e["function"], Join(w, "function"));
-            if (auto* v = Opt(e, "float")) ev.floatParameter = Number(*v, Join(w, "float"));
-            if (auto* v = Opt(e, "int")) {
-                if (!v->is_number_integer()) Fail(Join(w, "int"), "expected a whole number");
-                ev.intParameter = v->get<int>();
-            }
-            if (auto* v = Opt(e, "string")) ev.stringParameter = Text(*v, Join(w, "string"));
+            ev.time = e.Required("time").Float(0.f, 1.f, "a normalised time");
+            const json::Value function = e.Required("function");
+            ev.functionName = function.String("a function name");
+            if (ev.functionName.empty()) function.Fail("expected a function name, got " + function.Describe());
+            if (auto v = e.Optional("float")) ev.floatParameter = v->Float();
+            if (auto v = e.Optional("int"))
+                ev.intParameter = v->Int(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+            if (auto v = e.Optional("string")) ev.stringParameter = v->String();
             clip->AddEvent(std::move(ev));
         }
     }
-    if (auto* ps = Opt(j, "poses")) {
-        const std::string pw = Join(where, "poses");
-        if (!ps->is_object()) Fail(pw, "expected an object of bone poses");
-        for (auto it = ps->begin(); it != ps->end(); ++it) {
-            const std::string w = Join(pw, it.key());
+    if (auto ps = j.Optional("poses")) {
+        ps->ExpectObject("bone poses");
+        for (const json::Member& m : ps->Members()) {
             ClipPose pose;
-            if (!HumanBoneFromName(it.key(), pose.bone)) Fail(w, "unknown bone");
-            Keys(*it, w, {"position", "rotation"});
-            if (auto* v = Opt(*it, "position")) pose.position = ParseVectorCurve(*v, Join(w, "position"));
-            if (auto* v = Opt(*it, "rotation")) pose.rotation = ParseVectorCurve(*v, Join(w, "rotation"));
+            if (!HumanBoneFromName(m.key, pose.bone)) m.value.Fail("unknown bone " + json::Quote(m.key));
+            m.value.Keys({"position", "rotation"}, "a pose");
+            if (auto v = m.value.Optional("position")) pose.position = ParseVectorCurve(*v);
+            if (auto v = m.value.Optional("rotation")) pose.rotation = ParseVectorCurve(*v);
             clip->SetPose(std::move(pose));
         }
     }
-    if (std::string e = clip->Validate(); !e.empty()) {
-        const auto colon = e.find(": ");
-        if (colon == std::string::npos) Fail(where, e);
-        Fail(Join(where, e.substr(0, colon)), e.substr(colon + 2));
-    }
+    // The reads above check what Validate does; this stays for what they may come to miss.
+    if (std::string e = clip->Validate(); !e.empty()) j.Fail(e);
     return clip;
 }
 
@@ -210,7 +153,7 @@ std::string StemOf(std::string_view path) {
 
 // ---------------------------------------------------------------- files and cache
 struct Cache {
-    std::string root;   // empty: the data library's resource root
+    std::string root;  // empty: the data library's resource root
     std::unordered_map<std::string, std::shared_ptr<const AnimationClip>> clips;
     std::unordered_map<std::string, std::shared_ptr<const AnimatorController>> controllers;
     std::unordered_map<std::string, std::shared_ptr<const Avatar>> avatars;
@@ -220,58 +163,40 @@ Cache& C() {
     return c;
 }
 
-bool ReadFile(const std::string& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
-
-json ParseJson(std::string_view text) {
-    try {
-        return json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        Fail("", "malformed JSON at byte " + std::to_string(e.byte) + ": " + e.what());
-    }
-}
-
-std::string Message(std::string_view source, const DataError& e) {
-    std::string m(source);
-    if (!e.where.empty()) m += ": " + e.where;
-    return m + ": " + e.what;
-}
-
+// Null with the error logged (and copied to `error`) for every problem: a bad file never throws out of
+// the loaders.
 template <class T, class F>
 std::shared_ptr<const T> Guarded(std::string_view source, std::string* error, F&& parse) {
+    std::string m;
     try {
         auto out = parse();
         if (error) error->clear();
         return out;
-    } catch (const DataError& e) {
-        const std::string m = Message(source, e);
-        LogError(m);
-        if (error) *error = m;
-        return nullptr;
+    } catch (const json::Error& e) {
+        m = e.what();
+    } catch (const std::exception& e) {
+        m = std::string(source) + ": " + e.what();
     }
+    LogError(m);
+    if (error) *error = m;
+    return nullptr;
 }
 
-std::shared_ptr<const AnimatorController> ParseControllerJson(const json& j, const std::string& source);
+std::shared_ptr<const AnimatorController> ParseControllerJson(const json::Value& j, const std::string& source);
 
 // Reads and parses a resource's file once; later loads of the same file share the parsed asset. A file
 // that cannot be read or parsed is not cached, so a mended file loads on the next try.
 template <class T, class Parse>
 std::shared_ptr<const T> CachedLoad(std::unordered_map<std::string, std::shared_ptr<const T>>& cache,
-                                    std::string_view resourcePath, const char* what, std::string* error,
-                                    Parse parse) {
+                                    std::string_view resourcePath, std::string* error, Parse parse) {
     const std::string file = AnimationAssets::FileFor(resourcePath);
     if (auto it = cache.find(file); it != cache.end()) return it->second;
     std::string text;
-    if (!ReadFile(file, text)) {
-        const std::string m = file + ": cannot read the " + what + " \"" + std::string(resourcePath) + "\"";
-        LogError(m);
-        if (error) *error = m;
+    try {
+        text = json::ReadFile(file);
+    } catch (const json::Error& e) {
+        LogError(e.what());
+        if (error) *error = e.what();
         return nullptr;
     }
     auto asset = parse(text, file, error);
@@ -304,50 +229,55 @@ void AnimationAssets::ClearCache() {
 std::shared_ptr<const AnimationClip> AnimationAssets::ParseClip(std::string_view text, std::string_view source,
                                                                 std::string* error) {
     return Guarded<AnimationClip>(source, error, [&]() -> std::shared_ptr<const AnimationClip> {
-        return ParseClipObject(ParseJson(text), "", StemOf(source));
+        const json::Document doc = json::Parse(text, std::string(source));
+        const json::Value root = doc.root();
+        return ParseClipObject(root, StemOf(source));
     });
 }
 
 std::shared_ptr<const AnimationClip> AnimationAssets::LoadClip(std::string_view resourcePath, std::string* error) {
-    return CachedLoad(C().clips, resourcePath, "clip", error, &AnimationAssets::ParseClip);
+    return CachedLoad(C().clips, resourcePath, error, &AnimationAssets::ParseClip);
 }
 
-std::shared_ptr<const AnimatorController> AnimationAssets::ParseController(std::string_view text, std::string_view source,
+std::shared_ptr<const AnimatorController> AnimationAssets::ParseController(std::string_view text,
+                                                                           std::string_view source,
                                                                            std::string* error) {
-    return Guarded<AnimatorController>(source, error,
-                                       [&]() { return ParseControllerJson(ParseJson(text), std::string(source)); });
+    return Guarded<AnimatorController>(source, error, [&]() {
+        const json::Document doc = json::Parse(text, std::string(source));
+        const json::Value root = doc.root();
+        return ParseControllerJson(root, std::string(source));
+    });
 }
 
 std::shared_ptr<const AnimatorController> AnimationAssets::LoadController(std::string_view resourcePath,
                                                                           std::string* error) {
-    return CachedLoad(C().controllers, resourcePath, "animator controller", error,
-                      &AnimationAssets::ParseController);
+    return CachedLoad(C().controllers, resourcePath, error, &AnimationAssets::ParseController);
 }
 
 std::shared_ptr<const Avatar> AnimationAssets::ParseAvatar(std::string_view text, std::string_view source,
                                                            std::string* error) {
     return Guarded<Avatar>(source, error, [&]() -> std::shared_ptr<const Avatar> {
-        const json j = ParseJson(text);
-        Keys(j, "", {"name", "isHuman", "bones"});
+        const json::Document doc = json::Parse(text, std::string(source));
+        const json::Value j = doc.root();
+        j.Keys({"name", "isHuman", "bones"}, "an avatar");
         auto avatar = std::make_shared<Avatar>(StemOf(source));
-        if (auto* v = Opt(j, "name")) avatar->name = Text(*v, "name");
-        if (auto* v = Opt(j, "isHuman")) avatar->isHuman = Boolean(*v, "isHuman");
-        if (auto* bs = Opt(j, "bones")) {
-            if (!bs->is_object()) Fail("bones", "expected an object of bones");
-            for (auto it = bs->begin(); it != bs->end(); ++it) {
-                const std::string w = Join("bones", it.key());
+        if (auto v = j.Optional("name")) avatar->name = v->String();
+        if (auto v = j.Optional("isHuman")) avatar->isHuman = v->Bool();
+        if (auto bs = j.Optional("bones")) {
+            bs->ExpectObject("bones by name");
+            for (const json::Member& m : bs->Members()) {
                 HumanBodyBones bone;
-                if (!HumanBoneFromName(it.key(), bone)) Fail(w, "unknown bone");
-                if (it->is_string()) {
-                    avatar->SetBone(bone, it->get<std::string>());
+                if (!HumanBoneFromName(m.key, bone)) m.value.Fail("unknown bone " + json::Quote(m.key));
+                if (m.value.IsString()) {
+                    avatar->SetBone(bone, m.value.String());
                     continue;
                 }
-                Keys(*it, w, {"path", "position", "rotation"});
+                m.value.Keys({"path", "position", "rotation"}, "a bone (or its path)");
                 std::string path;
-                if (auto* v = Opt(*it, "path")) path = Text(*v, Join(w, "path"));
+                if (auto v = m.value.Optional("path")) path = v->String();
                 Vector3 pos, rot;
-                if (auto* v = Opt(*it, "position")) pos = ParseVector3(*v, Join(w, "position"));
-                if (auto* v = Opt(*it, "rotation")) rot = ParseVector3(*v, Join(w, "rotation"));
+                if (auto v = m.value.Optional("position")) pos = ParseVector3(*v);
+                if (auto v = m.value.Optional("rotation")) rot = ParseVector3(*v);
                 avatar->SetBone(bone, path, pos, Quaternion::Euler(rot));
             }
         }
@@ -356,186 +286,197 @@ std::shared_ptr<const Avatar> AnimationAssets::ParseAvatar(std::string_view text
 }
 
 std::shared_ptr<const Avatar> AnimationAssets::LoadAvatar(std::string_view resourcePath, std::string* error) {
-    return CachedLoad(C().avatars, resourcePath, "avatar", error, &AnimationAssets::ParseAvatar);
+    return CachedLoad(C().avatars, resourcePath, error, &AnimationAssets::ParseAvatar);
 }
 
 namespace {
 
-AnimatorControllerBuilder::Transition ParseTransition(const json& j, const std::string& where, bool anyState) {
+AnimatorControllerBuilder::Transition ParseTransition(const json::Value& j, bool anyState) {
     if (anyState) {
-        Keys(j, where, {"to", "hasExitTime", "exitTime", "duration", "fixedDuration", "offset", "conditions",
-                        "canTransitionToSelf"});
+        j.Keys({"to", "hasExitTime", "exitTime", "duration", "fixedDuration", "offset", "conditions",
+                "canTransitionToSelf"},
+               "a transition");
     } else {
-        Keys(j, where, {"to", "hasExitTime", "exitTime", "duration", "fixedDuration", "offset", "conditions"});
+        j.Keys({"to", "hasExitTime", "exitTime", "duration", "fixedDuration", "offset", "conditions"}, "a transition");
     }
     AnimatorControllerBuilder::Transition t;
-    if (!Opt(j, "to")) Fail(Join(where, "to"), "missing");
-    t.to = Text(j["to"], Join(where, "to"));
-    if (auto* v = Opt(j, "exitTime")) {
+    t.to = j.Required("to").String("a state name");
+    if (auto v = j.Optional("exitTime")) {
         t.hasExitTime = true;
-        t.exitTime = Number(*v, Join(where, "exitTime"));
+        t.exitTime = v->Float();
     }
-    if (auto* v = Opt(j, "hasExitTime")) t.hasExitTime = Boolean(*v, Join(where, "hasExitTime"));
-    if (auto* v = Opt(j, "duration")) t.duration = Number(*v, Join(where, "duration"));
-    if (auto* v = Opt(j, "fixedDuration")) t.fixedDuration = Boolean(*v, Join(where, "fixedDuration"));
-    if (auto* v = Opt(j, "offset")) t.offset = Number(*v, Join(where, "offset"));
-    if (auto* v = Opt(j, "canTransitionToSelf")) t.canTransitionToSelf = Boolean(*v, Join(where, "canTransitionToSelf"));
-    if (auto* cs = Opt(j, "conditions")) {
-        const std::string cw = Join(where, "conditions");
-        if (!cs->is_array()) Fail(cw, "expected a list");
+    if (auto v = j.Optional("hasExitTime")) t.hasExitTime = v->Bool();
+    if (auto v = j.Optional("duration")) t.duration = v->Float();
+    if (auto v = j.Optional("fixedDuration")) t.fixedDuration = v->Bool();
+    if (auto v = j.Optional("offset")) t.offset = v->Float();
+    if (auto v = j.Optional("canTransitionToSelf")) t.canTransitionToSelf = v->Bool();
+    if (auto cs = j.Optional("conditions")) {
+        cs->ExpectArray("a list of conditions");
         for (std::size_t i = 0; i < cs->size(); ++i) {
-            const json& c = (*cs)[i];
-            const std::string w = Index(cw, i);
-            Keys(c, w, {"parameter", "mode", "threshold"});
+            const json::Value c = cs->At(i);
+            c.Keys({"parameter", "mode", "threshold"}, "a condition");
             AnimatorControllerBuilder::Condition cond;
-            if (!Opt(c, "parameter")) Fail(Join(w, "parameter"), "missing");
-            cond.parameter = Text(c["parameter"], Join(w, "parameter"));
-            if (auto* v = Opt(c, "mode")) {
-                if (!ConditionModeFromName(Text(*v, Join(w, "mode")), cond.mode))
-                    Fail(Join(w, "mode"), "one of If, IfNot, Greater, Less, Equals, NotEqual");
+            cond.parameter = c.Required("parameter").String("a parameter name");
+            if (auto v = c.Optional("mode")) {
+                v->OneOf({"If", "IfNot", "Greater", "Less", "Equals", "NotEqual"}, "a condition mode");
+                ConditionModeFromName(v->String(), cond.mode);
             }
-            if (auto* v = Opt(c, "threshold")) cond.threshold = Number(*v, Join(w, "threshold"));
+            if (auto v = c.Optional("threshold")) cond.threshold = v->Float();
             t.conditions.push_back(std::move(cond));
         }
     }
     return t;
 }
 
-std::shared_ptr<const AnimatorController> ParseControllerJson(const json& j, const std::string& source) {
-    Keys(j, "", {"name", "parameters", "clips", "layers"});
-    AnimatorControllerBuilder b(StemOf(source));
-    if (auto* v = Opt(j, "name")) b.name = Text(*v, "name");
+// The builder names places as "layers[0].states[1].transitions[0].to", each part a fixed key or an
+// index: the same place as a JSON pointer.
+std::string PointerOf(std::string_view place) {
+    std::string out = "/";
+    for (char c : place) {
+        if (c == '.' || c == '[')
+            out += '/';
+        else if (c != ']')
+            out += c;
+    }
+    return out;
+}
 
-    if (auto* ps = Opt(j, "parameters")) {
-        if (!ps->is_array()) Fail("parameters", "expected a list");
+std::shared_ptr<const AnimatorController> ParseControllerJson(const json::Value& j, const std::string& source) {
+    j.Keys({"name", "parameters", "clips", "layers"}, "an animator controller");
+    AnimatorControllerBuilder b(StemOf(source));
+    if (auto v = j.Optional("name")) b.name = v->String();
+
+    if (auto ps = j.Optional("parameters")) {
+        ps->ExpectArray("a list of parameters");
         for (std::size_t i = 0; i < ps->size(); ++i) {
-            const json& p = (*ps)[i];
-            const std::string w = Index("parameters", i);
-            Keys(p, w, {"name", "type", "default"});
+            const json::Value p = ps->At(i);
+            p.Keys({"name", "type", "default"}, "a parameter");
             AnimatorControllerBuilder::Parameter par;
-            if (!Opt(p, "name")) Fail(Join(w, "name"), "missing");
-            par.name = Text(p["name"], Join(w, "name"));
-            if (auto* v = Opt(p, "type")) {
-                if (!ParameterTypeFromName(Text(*v, Join(w, "type")), par.type))
-                    Fail(Join(w, "type"), "one of Float, Int, Bool, Trigger");
+            par.name = p.Required("name").String("a parameter name");
+            if (auto v = p.Optional("type")) {
+                v->OneOf({"Float", "Int", "Bool", "Trigger"}, "a parameter type");
+                ParameterTypeFromName(v->String(), par.type);
             }
-            if (auto* v = Opt(p, "default")) {
+            if (auto v = p.Optional("default")) {
                 switch (par.type) {
-                    case AnimatorControllerParameterType::Float: par.defaultFloat = Number(*v, Join(w, "default")); break;
-                    case AnimatorControllerParameterType::Int:
-                        if (!v->is_number_integer()) Fail(Join(w, "default"), "expected a whole number");
-                        par.defaultInt = v->get<int>();
+                    case AnimatorControllerParameterType::Float:
+                        par.defaultFloat = v->Float();
                         break;
-                    case AnimatorControllerParameterType::Bool: par.defaultBool = Boolean(*v, Join(w, "default")); break;
-                    case AnimatorControllerParameterType::Trigger: Fail(Join(w, "default"), "a trigger has no default");
+                    case AnimatorControllerParameterType::Int:
+                        par.defaultInt = v->Int(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+                        break;
+                    case AnimatorControllerParameterType::Bool:
+                        par.defaultBool = v->Bool();
+                        break;
+                    case AnimatorControllerParameterType::Trigger:
+                        v->Fail("a trigger has no default");
                 }
             }
             b.parameters.push_back(std::move(par));
         }
     }
 
-    std::map<std::string, std::shared_ptr<const AnimationClip>> inlineClips;
-    if (auto* cs = Opt(j, "clips")) {
-        if (!cs->is_object()) Fail("clips", "expected an object of named clips");
-        for (auto it = cs->begin(); it != cs->end(); ++it) {
-            inlineClips[it.key()] = ParseClipObject(*it, Join("clips", it.key()), it.key());
-        }
+    std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>> inlineClips;
+    if (auto cs = j.Optional("clips")) {
+        cs->ExpectObject("named clips");
+        for (const json::Member& m : cs->Members())
+            inlineClips[std::string(m.key)] = ParseClipObject(m.value, std::string(m.key));
     }
     // A clip is a name from "clips", a resource path of a clip file, or an inline object.
-    auto clipRef = [&](const json& c, const std::string& where) -> std::shared_ptr<const AnimationClip> {
-        if (c.is_object()) return ParseClipObject(c, where, "Clip");
-        const std::string name = Text(c, where);
+    auto clipRef = [&](const json::Value& c) -> std::shared_ptr<const AnimationClip> {
+        if (c.IsObject()) return ParseClipObject(c, "Clip");
+        const std::string& name = c.String("a clip name, path or object");
         if (auto it = inlineClips.find(name); it != inlineClips.end()) return it->second;
         std::string err;
         auto clip = AnimationAssets::LoadClip(name, &err);
-        if (!clip) Fail(where, "clip \"" + name + "\" could not be loaded (" + err + ")");
+        if (!clip) c.Fail("clip " + json::Quote(name) + " could not be loaded (" + err + ")");
         return clip;
     };
 
-    if (auto* ls = Opt(j, "layers")) {
-        if (!ls->is_array()) Fail("layers", "expected a list");
+    if (auto ls = j.Optional("layers")) {
+        ls->ExpectArray("a list of layers");
         for (std::size_t li = 0; li < ls->size(); ++li) {
-            const json& lj = (*ls)[li];
-            const std::string lw = Index("layers", li);
-            Keys(lj, lw, {"name", "weight", "ikPass", "mask", "defaultState", "states", "anyStateTransitions"});
+            const json::Value lj = ls->At(li);
+            lj.Keys({"name", "weight", "ikPass", "mask", "defaultState", "states", "anyStateTransitions"}, "a layer");
             auto& layer = b.AddLayer(li == 0 ? "Base Layer" : "Layer " + std::to_string(li));
-            if (auto* v = Opt(lj, "name")) layer.name = Text(*v, Join(lw, "name"));
-            if (auto* v = Opt(lj, "weight")) layer.weight = Number(*v, Join(lw, "weight"));
-            if (auto* v = Opt(lj, "ikPass")) layer.ikPass = Boolean(*v, Join(lw, "ikPass"));
-            if (auto* v = Opt(lj, "defaultState")) layer.defaultState = Text(*v, Join(lw, "defaultState"));
-            if (auto* m = Opt(lj, "mask")) {
-                const std::string mw = Join(lw, "mask");
-                if (!m->is_array()) Fail(mw, "expected a list of body parts");
+            if (auto v = lj.Optional("name")) layer.name = v->String();
+            if (auto v = lj.Optional("weight")) layer.weight = v->Float();
+            if (auto v = lj.Optional("ikPass")) layer.ikPass = v->Bool();
+            if (auto v = lj.Optional("defaultState")) layer.defaultState = v->String();
+            if (auto m = lj.Optional("mask")) {
+                m->ExpectArray("a list of body parts");
                 layer.mask = 0;
                 for (std::size_t i = 0; i < m->size(); ++i) {
+                    const json::Value e = m->At(i);
                     AvatarMaskBodyPart part;
-                    if (!BodyPartFromName(Text((*m)[i], Index(mw, i)), part))
-                        Fail(Index(mw, i), "one of Root, Body, Head, LeftLeg, RightLeg, LeftArm, RightArm");
+                    e.OneOf({"Root", "Body", "Head", "LeftLeg", "RightLeg", "LeftArm", "RightArm"}, "a body part");
+                    BodyPartFromName(e.String(), part);
                     layer.mask |= MaskBit(part);
                 }
             }
-            if (auto* ss = Opt(lj, "states")) {
-                const std::string sw0 = Join(lw, "states");
-                if (!ss->is_array()) Fail(sw0, "expected a list");
+            if (auto ss = lj.Optional("states")) {
+                ss->ExpectArray("a list of states");
                 for (std::size_t si = 0; si < ss->size(); ++si) {
-                    const json& sj = (*ss)[si];
-                    const std::string sw = Index(sw0, si);
-                    Keys(sj, sw, {"name", "tag", "clip", "blend", "speed", "speedParameter", "mirror", "mirrorParameter",
-                                  "transitions"});
-                    if (!Opt(sj, "name")) Fail(Join(sw, "name"), "missing");
-                    auto& st = layer.AddState(Text(sj["name"], Join(sw, "name")));
-                    if (auto* v = Opt(sj, "tag")) st.tag = Text(*v, Join(sw, "tag"));
-                    if (Opt(sj, "clip") && Opt(sj, "blend")) Fail(sw, "a state plays a clip or a blend, not both");
-                    if (auto* v = Opt(sj, "clip")) st.Clip(clipRef(*v, Join(sw, "clip")));
-                    if (auto* bl = Opt(sj, "blend")) {
-                        const std::string bw = Join(sw, "blend");
-                        Keys(*bl, bw, {"type", "parameter", "parameterY", "children"});
-                        std::string type = "1D";
-                        if (auto* v = Opt(*bl, "type")) type = Text(*v, Join(bw, "type"));
-                        if (type != "1D" && type != "2D") Fail(Join(bw, "type"), "\"1D\" or \"2D\"");
+                    const json::Value sj = ss->At(si);
+                    sj.Keys({"name", "tag", "clip", "blend", "speed", "speedParameter", "mirror", "mirrorParameter",
+                             "transitions"},
+                            "a state");
+                    auto& st = layer.AddState(sj.Required("name").String("a state name"));
+                    if (auto v = sj.Optional("tag")) st.tag = v->String();
+                    const auto clip = sj.Optional("clip");
+                    const auto blend = sj.Optional("blend");
+                    if (clip && blend) sj.Fail("a state plays a clip or a blend, not both");
+                    if (clip) st.Clip(clipRef(*clip));
+                    if (blend) {
+                        const json::Value& bl = *blend;
+                        bl.Keys({"type", "parameter", "parameterY", "children"}, "a blend");
+                        bool twoD = false;
+                        if (auto v = bl.Optional("type")) twoD = v->OneOf({"1D", "2D"}, "a blend type") == 1;
                         std::string px, py;
-                        if (auto* v = Opt(*bl, "parameter")) px = Text(*v, Join(bw, "parameter"));
-                        if (auto* v = Opt(*bl, "parameterY")) py = Text(*v, Join(bw, "parameterY"));
+                        if (auto v = bl.Optional("parameter")) px = v->String();
+                        if (auto v = bl.Optional("parameterY")) py = v->String();
                         std::vector<AnimatorControllerBuilder::BlendChild> kids;
-                        if (auto* cs = Opt(*bl, "children")) {
-                            const std::string cw = Join(bw, "children");
-                            if (!cs->is_array()) Fail(cw, "expected a list");
+                        if (auto cs = bl.Optional("children")) {
+                            cs->ExpectArray("a list of blended clips");
                             for (std::size_t i = 0; i < cs->size(); ++i) {
-                                const json& cj = (*cs)[i];
-                                const std::string w = Index(cw, i);
-                                Keys(cj, w, {"clip", "threshold", "position"});
+                                const json::Value cj = cs->At(i);
+                                cj.Keys({"clip", "threshold", "position"}, "a blended clip");
                                 AnimatorControllerBuilder::BlendChild kid;
-                                if (!Opt(cj, "clip")) Fail(Join(w, "clip"), "missing");
-                                kid.clip = clipRef(cj["clip"], Join(w, "clip"));
-                                if (auto* v = Opt(cj, "threshold")) kid.threshold = Number(*v, Join(w, "threshold"));
-                                if (auto* v = Opt(cj, "position")) {
-                                    if (!v->is_array() || v->size() != 2) Fail(Join(w, "position"), "expected [x, y]");
-                                    kid.position = {Number((*v)[0], Join(w, "position[0]")),
-                                                    Number((*v)[1], Join(w, "position[1]"))};
+                                const json::Value kidClip = cj.Required("clip");
+                                kid.clip = clipRef(kidClip);
+                                if (auto v = cj.Optional("threshold")) kid.threshold = v->Float();
+                                if (auto v = cj.Optional("position")) {
+                                    float xy[2];
+                                    v->Floats(xy, "[x, y]");
+                                    kid.position = {xy[0], xy[1]};
                                 }
                                 kids.push_back(std::move(kid));
                             }
                         }
-                        if (type == "1D") st.Blend1D(px, std::move(kids));
-                        else st.Blend2D(px, py, std::move(kids));
+                        if (twoD)
+                            st.Blend2D(px, py, std::move(kids));
+                        else
+                            st.Blend1D(px, std::move(kids));
                     }
-                    if (auto* v = Opt(sj, "speed")) st.speed = Number(*v, Join(sw, "speed"));
-                    if (auto* v = Opt(sj, "speedParameter")) st.speedParameter = Text(*v, Join(sw, "speedParameter"));
-                    if (auto* v = Opt(sj, "mirror")) st.mirror = Boolean(*v, Join(sw, "mirror"));
-                    if (auto* v = Opt(sj, "mirrorParameter")) st.mirrorParameter = Text(*v, Join(sw, "mirrorParameter"));
-                    if (auto* ts = Opt(sj, "transitions")) {
-                        const std::string tw = Join(sw, "transitions");
-                        if (!ts->is_array()) Fail(tw, "expected a list");
-                        for (std::size_t ti = 0; ti < ts->size(); ++ti)
-                            st.transitions.push_back(ParseTransition((*ts)[ti], Index(tw, ti), false));
+                    if (auto v = sj.Optional("speed")) st.speed = v->Float();
+                    if (auto v = sj.Optional("speedParameter")) st.speedParameter = v->String();
+                    if (auto v = sj.Optional("mirror")) st.mirror = v->Bool();
+                    if (auto v = sj.Optional("mirrorParameter")) st.mirrorParameter = v->String();
+                    if (auto ts = sj.Optional("transitions")) {
+                        ts->ExpectArray("a list of transitions");
+                        for (std::size_t ti = 0; ti < ts->size(); ++ti) {
+                            const json::Value t = ts->At(ti);
+                            st.transitions.push_back(ParseTransition(t, false));
+                        }
                     }
                 }
             }
-            if (auto* ts = Opt(lj, "anyStateTransitions")) {
-                const std::string tw = Join(lw, "anyStateTransitions");
-                if (!ts->is_array()) Fail(tw, "expected a list");
-                for (std::size_t ti = 0; ti < ts->size(); ++ti)
-                    layer.anyState.push_back(ParseTransition((*ts)[ti], Index(tw, ti), true));
+            if (auto ts = lj.Optional("anyStateTransitions")) {
+                ts->ExpectArray("a list of transitions");
+                for (std::size_t ti = 0; ti < ts->size(); ++ti) {
+                    const json::Value t = ts->At(ti);
+                    layer.anyState.push_back(ParseTransition(t, true));
+                }
             }
         }
     }
@@ -543,9 +484,11 @@ std::shared_ptr<const AnimatorController> ParseControllerJson(const json& j, con
     std::string err;
     auto controller = b.Build(&err);
     if (!controller) {
+        // The builder's checks (states, parameters and clips that must exist) name the place their way.
         const auto colon = err.find(": ");
-        Fail(colon == std::string::npos ? std::string() : err.substr(0, colon),
-             colon == std::string::npos ? err : err.substr(colon + 2));
+        if (colon == std::string::npos) j.Fail(err);
+        throw json::Error(j.Where() + ": " + PointerOf(std::string_view(err).substr(0, colon)) + ": " +
+                          err.substr(colon + 2));
     }
     return controller;
 }

@@ -4,19 +4,18 @@
 // only creates objects and stores values. Internal to engine/data.
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Template.h"
+#include "engine/json/Json.h"
 
 namespace vl::data {
 
-// Every loading problem: its text names the file and where in it.
-struct DataError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+// Every loading problem: its text names the file and where in it. The JSON readers' error itself, so
+// a problem found while reading and one found while building are caught alike.
+using DataError = json::Error;
 
 // A reference to an object or component of the same file.
 struct RefDesc {

@@ -1,6 +1,6 @@
 #pragma once
 // The JSON side of engine/data: reads scene, template, record and build-list files into the checked
-// model of DataModel.h. Internal; nothing here names the JSON library.
+// model of DataModel.h (field values through ValueReader.h). Internal.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,7 +12,7 @@
 namespace vl::data {
 
 // Each throws DataError naming `file` and the place: line and column for malformed text, the JSON
-// path for anything else.
+// pointer for anything else.
 std::unique_ptr<FileDesc> ReadScene(std::string_view text, const std::string& file);
 std::unique_ptr<FileDesc> ReadTemplate(std::string_view text, const std::string& file);
 // Fills a new record of `info`'s type.
@@ -24,9 +24,6 @@ struct BuildSettings {
     std::vector<std::pair<int, std::string>> layers;  // the game's own layer names
 };
 BuildSettings ReadBuildSettings(std::string_view text, const std::string& file);
-
-// The top-level "$type" of a JSON object file, without parsing the rest; "" when there is none.
-std::string PeekType(std::string_view text);
 
 // Whole file; false with `error` naming the path when it cannot be read.
 bool ReadTextFile(const std::string& path, std::string& text, std::string& error);

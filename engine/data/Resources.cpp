@@ -9,6 +9,7 @@
 #include "engine/data/Loader.h"
 #include "engine/data/ResourcesInternal.h"
 #include "engine/text/Excerpt.h"
+#include "engine/json/Json.h"
 
 namespace vl {
 namespace {
@@ -257,7 +258,7 @@ std::vector<std::string> List(std::string_view folder, std::string_view type) {
         if (known == S().fileTypes.end()) {
             std::string text, error;
             std::string t =
-                data::ReadTextFile(it->path().string(), text, error) ? data::PeekType(text) : std::string();
+                data::ReadTextFile(it->path().string(), text, error) ? json::PeekType(text) : std::string();
             known = S().fileTypes.emplace(resource, std::move(t)).first;
         }
         if (known->second == type) out.push_back(resource);

@@ -1,23 +1,18 @@
 #include "engine/input/InputScript.h"
 
-#include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/json/Json.h"
 
 namespace vl {
 namespace {
 
 using input_detail::Kind;
-using json = nlohmann::json;
 
 enum class LineType : std::uint8_t {
     Down,
@@ -60,135 +55,110 @@ Player& P() {
     return p;
 }
 
-struct TypeName {
-    const char* name;
-    LineType type;
-};
-constexpr TypeName kTypes[] = {
-    {"down", LineType::Down},        {"move", LineType::Move},    {"up", LineType::Up},
-    {"cancel", LineType::Cancel},    {"tap", LineType::Tap},      {"swipe", LineType::Swipe},
-    {"key_down", LineType::KeyDown}, {"key_up", LineType::KeyUp}, {"key", LineType::Key},
-    {"pause", LineType::Pause},      {"focus", LineType::Focus},  {"quit", LineType::Quit},
-};
+// In the order of the names ReadLine offers.
+constexpr LineType kTypes[] = {LineType::Down, LineType::Move,  LineType::Up,      LineType::Cancel,
+                               LineType::Tap,  LineType::Swipe, LineType::KeyDown, LineType::KeyUp,
+                               LineType::Key,  LineType::Pause, LineType::Focus,   LineType::Quit};
 
-class LineError {
-public:
-    explicit LineError(std::string m) : message(std::move(m)) {}
-    std::string message;
-};
-
-double Number(const json& j, const char* key) {
-    const json& v = j.at(key);
-    if (!v.is_number()) throw LineError(std::string("\"") + key + "\" must be a number");
-    double d = v.get<double>();
-    if (!std::isfinite(d)) throw LineError(std::string("\"") + key + "\" must be finite");
-    return d;
+Vector2 Point(const json::Value& v) {
+    float xy[2];
+    v.Floats(xy, "[x, y]");
+    return {xy[0], xy[1]};
 }
 
-int Integer(const json& j, const char* key) {
-    const json& v = j.at(key);
-    if (!v.is_number_integer()) throw LineError(std::string("\"") + key + "\" must be a whole number");
-    auto i = v.get<std::int64_t>();
-    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
-        throw LineError(std::string("\"") + key + "\" is out of range");
-    return static_cast<int>(i);
-}
-
-Vector2 Point(const json& j, const char* key) {
-    const json& v = j.at(key);
-    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-        throw LineError(std::string("\"") + key + "\" must be [x, y]");
-    return {v[0].get<float>(), v[1].get<float>()};
-}
-
-ScriptLine ParseLine(const json& j) {
-    if (!j.is_object()) throw LineError("expected a JSON object");
+ScriptLine ReadLine(const json::Value& j) {
+    j.ExpectObject("a script line");
     ScriptLine l;
-    if (!j.contains("type") || !j["type"].is_string()) throw LineError("missing \"type\" (a string)");
-    const std::string type = j["type"].get<std::string>();
-    bool known = false;
-    for (const TypeName& t : kTypes) {
-        if (type == t.name) {
-            l.type = t.type;
-            known = true;
-        }
+    const auto typeValue = j.Optional("type");
+    if (!typeValue) j.Fail("missing \"type\"");
+    l.type = kTypes[typeValue->OneOf({"down", "move", "up", "cancel", "tap", "swipe", "key_down", "key_up",
+                                      "key", "pause", "focus", "quit"},
+                                     "a line type")];
+    const std::string& type = typeValue->String();
+    const std::string what = "a \"" + type + "\" line";
+    switch (l.type) {
+        case LineType::Down:
+        case LineType::Move:
+        case LineType::Tap:
+        case LineType::Up:
+            j.Keys({"type", "t", "frame", "id", "x", "y"}, what);
+            break;
+        case LineType::Cancel:
+            j.Keys({"type", "t", "frame", "id"}, what);
+            break;
+        case LineType::Swipe:
+            j.Keys({"type", "t", "frame", "id", "from", "to", "frames"}, what);
+            break;
+        case LineType::KeyDown:
+        case LineType::KeyUp:
+        case LineType::Key:
+            j.Keys({"type", "t", "frame", "key"}, what);
+            break;
+        case LineType::Pause:
+        case LineType::Focus:
+            j.Keys({"type", "t", "frame", "value"}, what);
+            break;
+        case LineType::Quit:
+            j.Keys({"type", "t", "frame"}, what);
+            break;
     }
-    if (!known) throw LineError("unknown type \"" + type + "\"");
 
-    const bool hasT = j.contains("t"), hasFrame = j.contains("frame");
-    if (hasT == hasFrame) throw LineError("give exactly one of \"t\" (seconds) and \"frame\"");
-    if (hasT) {
-        l.t = Number(j, "t");
-        if (l.t < 0) throw LineError("\"t\" must not be negative");
+    const auto t = j.Optional("t"), frame = j.Optional("frame");
+    if (t.has_value() == frame.has_value()) j.Fail("give exactly one of \"t\" (seconds) and \"frame\"");
+    if (t) {
+        l.t = t->Number(0.0, std::numeric_limits<double>::infinity(), "seconds");
     } else {
         l.byFrame = true;
-        l.frame = Integer(j, "frame");
-        if (l.frame < 0) throw LineError("\"frame\" must not be negative");
+        l.frame = frame->Int(0, std::numeric_limits<int>::max(), "a frame count");
     }
 
-    std::vector<std::string> allowed{"type", "t", "frame"};
-    auto allow = [&](std::initializer_list<const char*> keys) {
-        for (const char* k : keys) allowed.emplace_back(k);
-    };
+    constexpr int kIntMax = std::numeric_limits<int>::max();
     switch (l.type) {
         case LineType::Down:
         case LineType::Move:
         case LineType::Tap:
         case LineType::Up:
         case LineType::Cancel: {
-            allow({"id"});
-            if (l.type != LineType::Cancel) allow({"x", "y"});
-            if (j.contains("id")) l.id = Integer(j, "id");
-            if (l.id < MousePointer::kMiddle)
-                throw LineError("\"id\" must be a finger (0 and up) or a mouse button (-1, -2, -3)");
-            bool hx = j.contains("x"), hy = j.contains("y");
-            if (l.type != LineType::Cancel && hx != hy) throw LineError("give both \"x\" and \"y\"");
-            bool needsPosition = l.type != LineType::Up && l.type != LineType::Cancel;
-            if (needsPosition && !hx) throw LineError("\"" + type + "\" needs \"x\" and \"y\"");
-            if (hx && hy && l.type != LineType::Cancel) {
+            if (auto id = j.Optional("id")) l.id = id->Int(MousePointer::kMiddle, kIntMax, "a pointer id");
+            if (l.type == LineType::Cancel) break;
+            const auto x = j.Optional("x"), y = j.Optional("y");
+            if (x.has_value() != y.has_value()) j.Fail("give both \"x\" and \"y\"");
+            if (!x && l.type != LineType::Up) j.Fail("\"" + type + "\" needs \"x\" and \"y\"");
+            if (x) {
                 l.hasPosition = true;
-                l.position = {static_cast<float>(Number(j, "x")), static_cast<float>(Number(j, "y"))};
+                l.position = {x->Float(), y->Float()};
             }
             break;
         }
-        case LineType::Swipe:
-            allow({"id", "from", "to", "frames"});
-            if (j.contains("id")) l.id = Integer(j, "id");
-            if (l.id < MousePointer::kMiddle)
-                throw LineError("\"id\" must be a finger (0 and up) or a mouse button (-1, -2, -3)");
-            if (!j.contains("from") || !j.contains("to"))
-                throw LineError("\"swipe\" needs \"from\" and \"to\"");
-            l.position = Point(j, "from");
-            l.to = Point(j, "to");
+        case LineType::Swipe: {
+            if (auto id = j.Optional("id")) l.id = id->Int(MousePointer::kMiddle, kIntMax, "a pointer id");
+            const auto from = j.Optional("from"), to = j.Optional("to");
+            if (!from || !to) j.Fail("\"swipe\" needs \"from\" and \"to\"");
+            l.position = Point(*from);
+            l.to = Point(*to);
             l.hasPosition = true;
-            if (j.contains("frames")) l.frames = Integer(j, "frames");
-            if (l.frames < 1) throw LineError("\"frames\" must be at least 1");
+            if (auto frames = j.Optional("frames")) l.frames = frames->Int(1, kIntMax, "a frame count");
             break;
+        }
         case LineType::KeyDown:
         case LineType::KeyUp:
         case LineType::Key: {
-            allow({"key"});
-            if (!j.contains("key") || !j["key"].is_string())
-                throw LineError("\"" + type + "\" needs \"key\" (a string)");
-            std::string name = j["key"].get<std::string>();
+            const auto key = j.Optional("key");
+            if (!key) j.Fail("\"" + type + "\" needs \"key\"");
+            const std::string& name = key->String("a key name");
             if (!KeyCodeFromName(name, l.key) || l.key == KeyCode::None)
-                throw LineError("unknown key \"" + name + "\"");
+                key->Fail("unknown key name " + json::Quote(name));
             break;
         }
         case LineType::Pause:
-        case LineType::Focus:
-            allow({"value"});
-            if (!j.contains("value") || !j["value"].is_boolean())
-                throw LineError("\"" + type + "\" needs \"value\" (true or false)");
-            l.value = j["value"].get<bool>();
+        case LineType::Focus: {
+            const auto value = j.Optional("value");
+            if (!value) j.Fail("\"" + type + "\" needs \"value\" (true or false)");
+            l.value = value->Bool();
             break;
+        }
         case LineType::Quit:
             break;
-    }
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        bool ok = false;
-        for (const std::string& a : allowed) ok = ok || a == it.key();
-        if (!ok) throw LineError("unknown field \"" + it.key() + "\" for \"" + type + "\"");
     }
     return l;
 }
@@ -283,18 +253,12 @@ bool LoadInputScriptText(std::string_view text, std::string_view sourceName, std
             if (end == text.size()) break;
             continue;
         }
-        std::string where = std::string(sourceName) + ":" + std::to_string(number) + ": ";
         try {
-            json j = json::parse(raw);
-            lines.push_back(ParseLine(j));
-        } catch (const json::parse_error& e) {
-            error = where + "malformed JSON (" + e.what() + ")";
-            return false;
-        } catch (const LineError& e) {
-            error = where + e.message;
-            return false;
-        } catch (const std::exception& e) {
-            error = where + e.what();
+            const json::Document doc = json::ParseLine(raw, std::string(sourceName), number);
+            const json::Value line = doc.root();
+            lines.push_back(ReadLine(line));
+        } catch (const json::Error& e) {
+            error = e.what();
             return false;
         }
         if (end == text.size()) break;
@@ -309,18 +273,14 @@ bool LoadInputScriptText(std::string_view text, std::string_view sourceName, std
 }
 
 bool LoadInputScript(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot read the input script";
+    std::string text;
+    try {
+        text = json::ReadFile(path);
+    } catch (const json::Error& e) {
+        error = e.what();
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        error = path + ": cannot read the input script";
-        return false;
-    }
-    return LoadInputScriptText(ss.str(), path, error);
+    return LoadInputScriptText(text, path, error);
 }
 
 int InputScriptPendingCount() {

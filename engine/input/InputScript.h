@@ -7,8 +7,9 @@
 namespace vl {
 
 // Reads and checks the whole script, then starts playing it from the next frame; its times count from
-// this call. A malformed line fails the whole load with "<path>:<line>: <what>" in `error` and leaves
-// the script that was playing (if any) untouched. A successful load replaces it.
+// this call. A malformed line fails the whole load with "<path>:<line>:<column>: malformed JSON: ..." or
+// "<path>:<line>: <JSON pointer>: <what>" in `error` and leaves the script that was playing (if any)
+// untouched. A successful load replaces it.
 bool LoadInputScript(const std::string& path, std::string& error);
 // The same from text; `sourceName` stands for the path in errors.
 bool LoadInputScriptText(std::string_view text, std::string_view sourceName, std::string& error);

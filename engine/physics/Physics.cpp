@@ -4,11 +4,10 @@
 #include <cmath>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/json/Json.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/World.h"
@@ -290,59 +289,37 @@ void Physics::ResetSettings() {
 }
 
 bool Physics::LoadSettings(std::string_view text, std::string_view source) {
-    using nlohmann::json;
-    const std::string where(source);
-    json doc;
-    try {
-        doc = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        LogError("Physics settings " + where + ": " + e.what());
-        return false;
-    }
-    auto fail = [&](const std::string& path, const std::string& why) {
-        LogError("Physics settings " + where + " at " + path + ": " + why);
-        return false;
-    };
-    if (!doc.is_object()) return fail("/", "expected an object");
     Vector3 g = gravity();
     bool hits = queriesHitTriggers();
     std::vector<std::pair<int, int>> ignored;
-    auto layerOf = [&](const json& v, const std::string& path, int& out) {
-        if (v.is_number_integer()) {
-            out = v.get<int>();
-        } else if (v.is_string()) {
-            out = LayerMask::NameToLayer(v.get<std::string>());
-            if (out < 0) return fail(path, "no layer is named \"" + v.get<std::string>() + "\"");
-        } else {
-            return fail(path, "expected a layer name or number");
-        }
-        if (out < 0 || out > 31) return fail(path, "layer " + std::to_string(out) + " is outside 0..31");
-        return true;
+    auto layerOf = [](const json::Value& v) {
+        if (v.IsNumber()) return v.Int(0, 31, "a layer");
+        if (!v.IsString()) v.Fail("expected a layer name or number, got " + v.Describe());
+        const int layer = LayerMask::NameToLayer(v.String());
+        if (layer < 0) v.Fail("no layer is named " + json::Quote(v.String()));
+        return layer;
     };
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
-        const std::string key = it.key();
-        const json& v = it.value();
-        if (key == "gravity") {
-            if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
-                return fail("/gravity", "expected [x, y, z]");
-            }
-            g = Vector3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
-            if (!IsFinite(g)) return fail("/gravity", "not finite");
-        } else if (key == "queriesHitTriggers") {
-            if (!v.is_boolean()) return fail("/queriesHitTriggers", "expected true or false");
-            hits = v.get<bool>();
-        } else if (key == "ignoreLayerCollisions") {
-            if (!v.is_array()) return fail("/ignoreLayerCollisions", "expected a list of [layer, layer] pairs");
-            for (std::size_t i = 0; i < v.size(); ++i) {
-                const std::string path = "/ignoreLayerCollisions/" + std::to_string(i);
-                if (!v[i].is_array() || v[i].size() != 2) return fail(path, "expected [layer, layer]");
-                int a, b;
-                if (!layerOf(v[i][0], path + "/0", a) || !layerOf(v[i][1], path + "/1", b)) return false;
-                ignored.emplace_back(a, b);
-            }
-        } else {
-            return fail("/" + key, "unknown setting");
+    try {
+        const json::Document doc = json::Parse(text, std::string(source));
+        const json::Value root = doc.root();
+        root.Keys({"gravity", "queriesHitTriggers", "ignoreLayerCollisions"}, "the physics settings");
+        if (auto v = root.Optional("gravity")) {
+            float f[3];
+            v->Floats(f, "[x, y, z]");
+            g = Vector3(f[0], f[1], f[2]);
         }
+        if (auto v = root.Optional("queriesHitTriggers")) hits = v->Bool();
+        if (auto v = root.Optional("ignoreLayerCollisions")) {
+            v->ExpectArray("a list of [layer, layer] pairs");
+            for (std::size_t i = 0; i < v->size(); ++i) {
+                const json::Value pair = v->At(i);
+                if (!pair.IsArray() || pair.size() != 2) pair.Fail("expected [layer, layer], got " + pair.Describe());
+                ignored.emplace_back(layerOf(pair.At(0)), layerOf(pair.At(1)));
+            }
+        }
+    } catch (const json::Error& e) {
+        LogError(std::string("Physics settings: ") + e.what());
+        return false;
     }
     set_gravity(g);
     set_queriesHitTriggers(hits);

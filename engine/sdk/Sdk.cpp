@@ -5,12 +5,16 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <memory>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/async/MainThread.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/json/Json.h"
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/AppReview.h"
@@ -28,6 +32,8 @@
 
 namespace vl {
 namespace {
+
+using Json = nlohmann::ordered_json;  // the event lines' writer; reading goes through engine/json
 
 // The scenario in force when nothing was loaded: ads fill after a short latency, consent needs no
 // form, the fetch succeeds, the device is online. No ad unit is declared.
@@ -84,14 +90,14 @@ T& Lazy(std::unique_ptr<T>& slot, Make make) {
     return *slot;
 }
 
-sdk_detail::Json FieldValue(const EventValue& v) {
+Json FieldValue(const EventValue& v) {
     return std::visit(
-        [](const auto& x) -> sdk_detail::Json {
+        [](const auto& x) -> Json {
             using X = std::decay_t<decltype(x)>;
             if constexpr (std::is_same_v<X, std::monostate>) {
                 return nullptr;
             } else if constexpr (std::is_same_v<X, double>) {
-                return std::isfinite(x) ? sdk_detail::Json(x) : sdk_detail::Json(nullptr);
+                return std::isfinite(x) ? Json(x) : Json(nullptr);
             } else {
                 return x;
             }
@@ -121,12 +127,12 @@ std::string FieldText(const EventValue& v) {
 void WriteEventLine(const SdkEvent& e) {
     std::ofstream& f = EventFile();
     if (!f.is_open()) return;
-    sdk_detail::Json j;
+    Json j;
     j["frame"] = e.frame;
     j["time"] = e.time;
     j["kind"] = e.kind;
     j["name"] = e.name;
-    j["params"] = sdk_detail::Json::object();
+    j["params"] = Json::object();
     for (const auto& field : e.fields) j["params"][field.name] = FieldValue(field.value);
     // Invalid UTF-8 in a name or value is replaced rather than losing the line.
     f << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
@@ -329,7 +335,12 @@ void SetReachability(Reachability reachability) {
 
 bool LoadSdkScenario(const std::string& path, std::string& error) {
     std::string text;
-    if (!sdk_detail::ReadWholeFile(path, text, error)) return false;
+    try {
+        text = json::ReadFile(path);
+    } catch (const json::Error& e) {
+        error = e.what();
+        return false;
+    }
     SdkScenario s;
     if (!ParseSdkScenario(text, path, S().scenario, s, error)) return false;
     Sdk::ApplyScenario(s);
@@ -342,38 +353,34 @@ bool SaveSdkScenario(const std::string& path, std::string& error) {
 }
 
 bool LoadRemoteValues(const std::string& path, std::string& error) {
-    std::string text;
-    if (!sdk_detail::ReadWholeFile(path, text, error)) return false;
-    sdk_detail::Json j;
-    if (!sdk_detail::ParseJsonText(text, path, j, error)) return false;
-    if (!j.is_object()) {
-        error = path + ": expected an object of remote keys and values, found " + std::string(j.type_name());
-        return false;
-    }
     sdk_detail::ServerValues server;
     server.source = path;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const auto& v = it.value();
-        RemoteValue value;
-        if (v.is_boolean()) {
-            value = RemoteValue(v.get<bool>());
-        } else if (v.is_number_integer()) {
-            if (v.is_number_unsigned() && v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT64_MAX)) {
-                error = path + ": " + it.key() + ": integer out of range";
-                return false;
+    try {
+        const json::Document doc = json::Load(path);
+        const json::Value root = doc.root();
+        root.ExpectObject("the remote keys and their values");
+        for (const json::Member& m : root.Members()) {
+            const json::Value& v = m.value;
+            RemoteValue value;
+            if (v.IsBool()) {
+                value = RemoteValue(v.Bool());
+            } else if (v.IsInteger()) {
+                value = RemoteValue(v.Integer(std::numeric_limits<std::int64_t>::min(),
+                                              std::numeric_limits<std::int64_t>::max()));
+            } else if (v.IsNumber()) {
+                value = RemoteValue(v.Number());
+            } else if (v.IsString()) {
+                value = RemoteValue(v.String());
+            } else if (v.IsArray() || v.IsObject()) {
+                value = RemoteValue(v.Dump());  // the service serves structured values as their JSON text
+            } else {
+                v.Fail("null is not a value (leave the key out instead)");
             }
-            value = RemoteValue(v.get<std::int64_t>());
-        } else if (v.is_number_float()) {
-            value = RemoteValue(v.get<double>());
-        } else if (v.is_string()) {
-            value = RemoteValue(v.get<std::string>());
-        } else if (v.is_array() || v.is_object()) {
-            value = RemoteValue(v.dump());  // the service serves structured values as their JSON text
-        } else {
-            error = path + ": " + it.key() + ": null is not a value (leave the key out instead)";
-            return false;
+            server.values.emplace_back(std::string(m.key), std::move(value));
         }
-        server.values.emplace_back(it.key(), std::move(value));
+    } catch (const json::Error& e) {
+        error = e.what();
+        return false;
     }
     S().server = std::move(server);
     Log("Remote configuration values loaded from " + path + " (" + std::to_string(S().server.values.size()) +

@@ -4,7 +4,9 @@
 #include <initializer_list>
 #include <limits>
 
-#include "engine/sdk/SdkJson.h"
+#include <nlohmann/json.hpp>
+
+#include "engine/json/Json.h"
 
 namespace vl {
 
@@ -23,380 +25,296 @@ AdUnitScript* SdkScenario::Unit(const std::string& id) {
 
 namespace {
 
-using sdk_detail::Json;
+using Json = nlohmann::ordered_json;  // the writer's; reading goes through engine/json
 
-// Reads fields that are present into an existing value, so a file only says what differs from its base.
-// The first error wins; every reader returns false once there is one.
-class Reader {
-public:
-    explicit Reader(std::string source) : source_(std::move(source)) {}
+constexpr double kAny = std::numeric_limits<double>::infinity();
 
-    bool ok() const { return error_.empty(); }
-    const std::string& error() const { return error_; }
+// Each reader sets `out` only when the object gives the key, so a file only says what differs from its
+// base. The first problem throws json::Error naming the place.
+void Read(const json::Value& o, const char* key, bool& out) {
+    if (auto v = o.Optional(key)) out = v->Bool();
+}
+void Read(const json::Value& o, const char* key, std::string& out) {
+    if (auto v = o.Optional(key)) out = v->String();
+}
+void Read(const json::Value& o, const char* key, double& out, double lo = 0.0, double hi = kAny) {
+    if (auto v = o.Optional(key)) out = v->Number(lo, hi);
+}
+void Read(const json::Value& o, const char* key, float& out, float lo, float hi) {
+    if (auto v = o.Optional(key)) out = v->Float(lo, hi);
+}
+void Read(const json::Value& o, const char* key, int& out, int lo, int hi) {
+    if (auto v = o.Optional(key)) out = v->Int(lo, hi);
+}
 
-    bool Fail(const std::string& path, const std::string& message) {
-        if (error_.empty()) error_ = source_ + ": " + (path.empty() ? "top level" : path) + ": " + message;
-        return false;
+template <class E>
+void ReadEnum(const json::Value& o, const char* key, E& out) {
+    auto v = o.Optional(key);
+    if (!v) return;
+    E e{};
+    if (!Parse(v->String("a name"), e)) v->Fail("unknown value " + json::Quote(v->String()));
+    out = e;
+}
+
+// A number of seconds >= 0, or "never".
+void ReadLatency(const json::Value& o, const char* key, double& out) {
+    auto v = o.Optional(key);
+    if (!v) return;
+    if (v->IsString() && v->String() == "never") {
+        out = kSdkNever;
+        return;
     }
+    if (!v->IsNumber() || v->Number() < 0.0)
+        v->Fail("expected seconds (a number >= 0) or \"never\", got " + v->Describe());
+    out = v->Number();
+}
 
-    // `j` must be an object whose keys are all in `allowed`.
-    bool Object(const Json& j, const std::string& path, std::initializer_list<const char*> allowed) {
-        if (!j.is_object()) return Fail(path, std::string("expected an object, found ") + j.type_name());
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            bool known = false;
-            for (const char* a : allowed) known = known || it.key() == a;
-            if (!known) return Fail(Join(path, it.key()), "unknown field");
-        }
-        return true;
+// A number >= 0, or null for none.
+void ReadOptional(const json::Value& o, const char* key, std::optional<double>& out) {
+    auto v = o.Optional(key);
+    if (!v) return;
+    if (v->IsNull()) {
+        out.reset();
+        return;
     }
+    if (!v->IsNumber() || v->Number() < 0.0)
+        v->Fail("expected seconds (a number >= 0) or null, got " + v->Describe());
+    out = v->Number();
+}
 
-    static std::string Join(const std::string& path, const std::string& key) {
-        return path.empty() ? key : path + "." + key;
+// A mediation error by member name, or the second network's number.
+void ReadErrorCode(const json::Value& o, const char* key, int& out) {
+    auto v = o.Optional(key);
+    if (!v) return;
+    if (v->IsString()) {
+        AdErrorCode code{};
+        if (!Parse(v->String(), code)) v->Fail("unknown error code " + json::Quote(v->String()));
+        out = static_cast<int>(code);
+        return;
     }
+    out = v->Int(0, 1'000'000, "an error code name or number");
+}
 
-    bool Number(const Json& obj, const char* key, const std::string& path, double& out, double min = 0.0,
-                double max = std::numeric_limits<double>::max()) {
-        auto it = obj.find(key);
-        if (it == obj.end()) return ok();
-        if (!it->is_number())
-            return Fail(Join(path, key), std::string("expected a number, found ") + it->type_name());
-        const double v = it->get<double>();
-        if (!std::isfinite(v) || v < min || v > max) {
-            return Fail(Join(path, key), "must be between " + Text(min) + " and " + Text(max));
-        }
-        out = v;
-        return true;
-    }
-    bool Number(const Json& obj, const char* key, const std::string& path, float& out, double min,
-                double max) {
-        double v = out;
-        if (!Number(obj, key, path, v, min, max)) return false;
-        out = static_cast<float>(v);
-        return true;
-    }
-
-    bool Int(const Json& obj, const char* key, const std::string& path, int& out, int min, int max) {
-        auto it = obj.find(key);
-        if (it == obj.end()) return ok();
-        if (!it->is_number_integer()) {
-            return Fail(Join(path, key), std::string("expected an integer, found ") + it->type_name());
-        }
-        const auto v = it->get<long long>();
-        if (v < min || v > max)
-            return Fail(Join(path, key),
-                        "must be between " + std::to_string(min) + " and " + std::to_string(max));
-        out = static_cast<int>(v);
-        return true;
-    }
-
-    bool Bool(const Json& obj, const char* key, const std::string& path, bool& out) {
-        auto it = obj.find(key);
-        if (it == obj.end()) return ok();
-        if (!it->is_boolean())
-            return Fail(Join(path, key), std::string("expected true or false, found ") + it->type_name());
-        out = it->get<bool>();
-        return true;
-    }
-
-    bool String(const Json& obj, const char* key, const std::string& path, std::string& out) {
-        auto it = obj.find(key);
-        if (it == obj.end()) return ok();
-        if (!it->is_string())
-            return Fail(Join(path, key), std::string("expected a text, found ") + it->type_name());
-        out = it->get<std::string>();
-        return true;
-    }
-
-    // A number of seconds >= 0, or "never".
-    bool Latency(const Json& obj, const char* key, const std::string& path, double& out) {
-        auto it = obj.find(key);
-        if (it == obj.end()) return ok();
-        if (it->is_string() && it->get<std::string>() == "never") {
-            out = kSdkNever;
-            return true;
-        }
-        if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0.0) {
-            return Fail(Join(path, key), "expected seconds (a number >= 0) or \"never\"");
-        }
-        out = it->get<double>();
-        return true;
-    }
-
-    // A number >= 0, or null for none.
-    bool Optional(const Json& obj, const char* key, const std::string& path, std::optional<double>& out) {
-        auto it = obj.find(key);
-        if (it == obj.end()) return ok();
-        if (it->is_null()) {
-            out.reset();
-            return true;
-        }
-        if (!it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0.0) {
-            return Fail(Join(path, key), "expected seconds (a number >= 0) or null");
-        }
-        out = it->get<double>();
-        return true;
-    }
-
-    template <class E>
-    bool Enum(const Json& obj, const char* key, const std::string& path, E& out) {
-        auto it = obj.find(key);
-        if (it == obj.end()) return ok();
-        E v{};
-        if (!it->is_string() || !Parse(it->get<std::string>(), v)) {
-            return Fail(Join(path, key), "unknown value " + it->dump());
-        }
-        out = v;
-        return true;
-    }
-
-    // A mediation error by member name, or the second network's number.
-    bool ErrorCode(const Json& obj, const char* key, const std::string& path, int& out) {
-        auto it = obj.find(key);
-        if (it == obj.end()) return ok();
-        if (it->is_string()) {
-            AdErrorCode code{};
-            if (!Parse(it->get<std::string>(), code))
-                return Fail(Join(path, key), "unknown error code " + it->dump());
-            out = static_cast<int>(code);
-            return true;
-        }
-        if (it->is_number_integer() && it->get<long long>() >= 0 && it->get<long long>() <= 1'000'000) {
-            out = static_cast<int>(it->get<long long>());
-            return true;
-        }
-        return Fail(Join(path, key), "expected an error code name or a number >= 0");
-    }
-
-    // {"code": N, "message": "..."} or null.
-    bool OptionalError(const Json& obj, const char* key, const std::string& path, std::optional<int>& code,
+// {"code": N, "message": "..."} or null.
+void ReadOptionalError(const json::Value& o, const char* key, std::optional<int>& code,
                        std::string& message) {
-        auto it = obj.find(key);
-        if (it == obj.end()) return ok();
-        if (it->is_null()) {
-            code.reset();
-            return true;
-        }
-        const std::string p = Join(path, key);
-        if (!Object(*it, p, {"code", "message"})) return false;
-        int c = code.value_or(0);
-        if (!Int(*it, "code", p, c, 0, 1'000'000) || !String(*it, "message", p, message)) return false;
-        code = c;
-        return true;
+    auto v = o.Optional(key);
+    if (!v) return;
+    if (v->IsNull()) {
+        code.reset();
+        return;
     }
-
-private:
-    static std::string Text(double v) {
-        if (v >= std::numeric_limits<double>::max()) return "any";
-        Json j = v;
-        return j.dump();
-    }
-    std::string source_;
-    std::string error_;
-};
-
-bool ReadLoad(Reader& r, const Json& j, const std::string& path, AdLoadOutcome& o) {
-    return r.Object(j, path,
-                    {"fill", "latency", "network", "revenue", "label", "creativeId", "clickAfter", "error",
-                     "message"}) &&
-           r.Bool(j, "fill", path, o.fill) && r.Latency(j, "latency", path, o.latency) &&
-           r.String(j, "network", path, o.network) && r.Number(j, "revenue", path, o.revenue, 0.0, 1000.0) &&
-           r.String(j, "label", path, o.label) && r.String(j, "creativeId", path, o.creativeId) &&
-           r.Optional(j, "clickAfter", path, o.clickAfter) && r.ErrorCode(j, "error", path, o.errorCode) &&
-           r.String(j, "message", path, o.errorMessage);
+    v->Keys({"code", "message"}, "an error");
+    int c = code.value_or(0);
+    Read(*v, "code", c, 0, 1'000'000);
+    Read(*v, "message", message);
+    code = c;
 }
 
-bool ReadShow(Reader& r, const Json& j, const std::string& path, AdShowScript& s) {
-    return r.Object(j, path,
-                    {"result", "latency", "duration", "clickAt", "reward", "rewardOffset", "rewardLabel",
-                     "rewardAmount", "error", "message"}) &&
-           r.Enum(j, "result", path, s.result) && r.Latency(j, "latency", path, s.latency) &&
-           r.Latency(j, "duration", path, s.duration) && r.Optional(j, "clickAt", path, s.clickAt) &&
-           r.Enum(j, "reward", path, s.reward) && r.Number(j, "rewardOffset", path, s.rewardOffset) &&
-           r.String(j, "rewardLabel", path, s.rewardLabel) &&
-           r.Int(j, "rewardAmount", path, s.rewardAmount, 0, 1'000'000'000) &&
-           r.ErrorCode(j, "error", path, s.errorCode) && r.String(j, "message", path, s.errorMessage);
-}
-
+// Replaces `list` with the file's elements when it gives the key.
 template <class T, class F>
-bool ReadList(Reader& r, const Json& obj, const char* key, const std::string& path, T& list, F readOne) {
-    auto it = obj.find(key);
-    if (it == obj.end()) return r.ok();
-    const std::string p = Reader::Join(path, key);
-    if (!it->is_array()) return r.Fail(p, std::string("expected an array, found ") + it->type_name());
+void ReadList(const json::Value& o, const char* key, T& list, F readOne) {
+    auto v = o.Optional(key);
+    if (!v) return;
+    v->ExpectArray();
     T fresh;
-    for (std::size_t i = 0; i < it->size(); ++i) {
-        typename T::value_type v{};
-        if (!readOne(r, (*it)[i], p + "[" + std::to_string(i) + "]", v)) return false;
-        fresh.push_back(std::move(v));
+    for (std::size_t i = 0; i < v->size(); ++i) {
+        const json::Value e = v->At(i);
+        typename T::value_type item{};
+        readOne(e, item);
+        fresh.push_back(std::move(item));
     }
     list = std::move(fresh);
-    return true;
 }
 
-bool CheckUnitCodes(Reader& r, const AdUnitScript& u, const std::string& path) {
-    if (u.sdk != AdNetworkSdk::Mediation) return true;
+void ReadLoad(const json::Value& j, AdLoadOutcome& o) {
+    j.Keys({"fill", "latency", "network", "revenue", "label", "creativeId", "clickAfter", "error", "message"},
+           "a load");
+    Read(j, "fill", o.fill);
+    ReadLatency(j, "latency", o.latency);
+    Read(j, "network", o.network);
+    Read(j, "revenue", o.revenue, 0.0, 1000.0);
+    Read(j, "label", o.label);
+    Read(j, "creativeId", o.creativeId);
+    ReadOptional(j, "clickAfter", o.clickAfter);
+    ReadErrorCode(j, "error", o.errorCode);
+    Read(j, "message", o.errorMessage);
+}
+
+void ReadShow(const json::Value& j, AdShowScript& s) {
+    j.Keys({"result", "latency", "duration", "clickAt", "reward", "rewardOffset", "rewardLabel",
+            "rewardAmount", "error", "message"},
+           "a show");
+    ReadEnum(j, "result", s.result);
+    ReadLatency(j, "latency", s.latency);
+    ReadLatency(j, "duration", s.duration);
+    ReadOptional(j, "clickAt", s.clickAt);
+    ReadEnum(j, "reward", s.reward);
+    Read(j, "rewardOffset", s.rewardOffset);
+    Read(j, "rewardLabel", s.rewardLabel);
+    Read(j, "rewardAmount", s.rewardAmount, 0, 1'000'000'000);
+    ReadErrorCode(j, "error", s.errorCode);
+    Read(j, "message", s.errorMessage);
+}
+
+// Fails at element `i` of the unit's `list` (at its `key` when given): the file's own list, which
+// replaced the unit's, or the unit itself when the list came from the scenario below.
+[[noreturn]] void FailAtElement(const json::Value& unit, const char* list, std::size_t i, const char* key,
+                                const std::string& what) {
+    if (auto l = unit.Optional(list); l && i < l->size()) {
+        const json::Value e = l->At(i);
+        if (auto k = e.Optional(key)) k->Fail(what);
+        e.Fail(what);
+    }
+    unit.Fail(what);
+}
+
+void CheckUnitCodes(const json::Value& j, const AdUnitScript& u) {
+    if (u.sdk != AdNetworkSdk::Mediation) return;
     auto valid = [](int c) { return c >= 0 && c <= static_cast<int>(AdErrorCode::NotInitialized); };
     for (std::size_t i = 0; i < u.loads.size(); ++i) {
-        if (!u.loads[i].fill && !valid(u.loads[i].errorCode)) {
-            return r.Fail(path + ".loads[" + std::to_string(i) + "].error",
-                          "not an error code of the mediation SDK");
-        }
+        if (!u.loads[i].fill && !valid(u.loads[i].errorCode))
+            FailAtElement(j, "loads", i, "error", "not an error code of the mediation SDK");
     }
     for (std::size_t i = 0; i < u.shows.size(); ++i) {
-        if (u.shows[i].result == ShowResult::Failed && !valid(u.shows[i].errorCode)) {
-            return r.Fail(path + ".shows[" + std::to_string(i) + "].error",
-                          "not an error code of the mediation SDK");
-        }
+        if (u.shows[i].result == ShowResult::Failed && !valid(u.shows[i].errorCode))
+            FailAtElement(j, "shows", i, "error", "not an error code of the mediation SDK");
     }
-    return true;
 }
 
-bool ReadUnit(Reader& r, const Json& j, const std::string& path, const std::string& id, AdsScenario& ads) {
-    if (!r.Object(j, path, {"format", "sdk", "loads", "shows"})) return false;
+void ReadUnit(const json::Value& j, const std::string& id, AdsScenario& ads) {
+    j.Keys({"format", "sdk", "loads", "shows"}, "an ad unit");
     auto existing = ads.units.find(id);
+    const auto format = j.Optional("format");
     AdUnitScript u;
-    if (existing != ads.units.end()) {
+    if (existing != ads.units.end())
         u = existing->second;
-    } else if (!j.contains("format")) {
-        return r.Fail(path, "unknown ad unit \"" + id + "\" (a new unit needs its \"format\")");
-    }
-    if (j.contains("format")) {
-        if (!r.Enum(j, "format", path, u.format)) return false;
+    else if (!format)
+        j.Fail("unknown ad unit " + json::Quote(id) + " (a new unit needs its \"format\")");
+    if (format) {
+        ReadEnum(j, "format", u.format);
         // The format decides the SDK unless the file says otherwise.
         u.sdk = u.format == AdFormat::AppOpen ? AdNetworkSdk::SecondNetwork : AdNetworkSdk::Mediation;
     }
-    if (!r.Enum(j, "sdk", path, u.sdk)) return false;
+    ReadEnum(j, "sdk", u.sdk);
+    const auto sdk = j.Optional("sdk");
+    const json::Value& place = sdk ? *sdk : format ? *format : j;
     const bool mediationOnly = u.format == AdFormat::Interstitial || u.format == AdFormat::Rewarded;
-    if (mediationOnly && u.sdk != AdNetworkSdk::Mediation) {
-        return r.Fail(Reader::Join(path, "sdk"),
-                      std::string(ToString(u.format)) + " units belong to the mediation SDK");
-    }
-    if (u.format == AdFormat::AppOpen && u.sdk != AdNetworkSdk::SecondNetwork) {
-        return r.Fail(Reader::Join(path, "sdk"), "app_open units belong to the second network");
-    }
-    if (!ReadList(r, j, "loads", path, u.loads, ReadLoad) ||
-        !ReadList(r, j, "shows", path, u.shows, ReadShow)) {
-        return false;
-    }
-    if (!CheckUnitCodes(r, u, path)) return false;
+    if (mediationOnly && u.sdk != AdNetworkSdk::Mediation)
+        place.Fail(std::string(ToString(u.format)) + " units belong to the mediation SDK");
+    if (u.format == AdFormat::AppOpen && u.sdk != AdNetworkSdk::SecondNetwork)
+        place.Fail("app_open units belong to the second network");
+    ReadList(j, "loads", u.loads, ReadLoad);
+    ReadList(j, "shows", u.shows, ReadShow);
+    CheckUnitCodes(j, u);
     ads.units[id] = std::move(u);
-    return true;
 }
 
-bool ReadAds(Reader& r, const Json& j, AdsScenario& ads) {
-    const std::string path = "ads";
-    if (!r.Object(j, path,
-                  {"initLatency", "secondInitLatency", "appOpenExpirySeconds", "defaults", "units"}) ||
-        !r.Latency(j, "initLatency", path, ads.initLatency) ||
-        !r.Latency(j, "secondInitLatency", path, ads.secondInitLatency) ||
-        !r.Number(j, "appOpenExpirySeconds", path, ads.appOpenExpirySeconds)) {
-        return false;
-    }
-    if (auto d = j.find("defaults"); d != j.end()) {
-        const std::string dp = "ads.defaults";
-        if (!r.Object(*d, dp, {"interstitial", "rewarded", "banner", "mrec", "app_open"})) return false;
-        for (auto it = d->begin(); it != d->end(); ++it) {
+void ReadAds(const json::Value& j, AdsScenario& ads) {
+    j.Keys({"initLatency", "secondInitLatency", "appOpenExpirySeconds", "defaults", "units"},
+           "the ads section");
+    ReadLatency(j, "initLatency", ads.initLatency);
+    ReadLatency(j, "secondInitLatency", ads.secondInitLatency);
+    Read(j, "appOpenExpirySeconds", ads.appOpenExpirySeconds);
+    if (auto d = j.Optional("defaults")) {
+        d->Keys({"interstitial", "rewarded", "banner", "mrec", "app_open"}, "the ad defaults by format");
+        for (const json::Member& m : d->Members()) {
             AdFormat f{};
-            Parse(it.key(), f);
-            const std::string fp = dp + "." + it.key();
+            Parse(m.key, f);
             AdFormatDefaults& fd = ads.Defaults(f);
-            if (!r.Object(it.value(), fp, {"load", "show"})) return false;
-            if (auto l = it->find("load"); l != it->end() && !ReadLoad(r, *l, fp + ".load", fd.load))
-                return false;
-            if (auto s = it->find("show"); s != it->end() && !ReadShow(r, *s, fp + ".show", fd.show))
-                return false;
+            m.value.Keys({"load", "show"}, "a format's defaults");
+            if (auto l = m.value.Optional("load")) ReadLoad(*l, fd.load);
+            if (auto s = m.value.Optional("show")) ReadShow(*s, fd.show);
         }
     }
-    if (auto u = j.find("units"); u != j.end()) {
-        if (!u->is_object())
-            return r.Fail("ads.units", std::string("expected an object, found ") + u->type_name());
-        for (auto it = u->begin(); it != u->end(); ++it) {
-            if (it.key().empty()) return r.Fail("ads.units", "an ad unit id is empty");
-            if (!ReadUnit(r, it.value(), "ads.units[\"" + it.key() + "\"]", it.key(), ads)) return false;
+    if (auto u = j.Optional("units")) {
+        u->ExpectObject("the ad units by id");
+        for (const json::Member& m : u->Members()) {
+            if (m.key.empty()) m.value.Fail("an ad unit id is empty");
+            ReadUnit(m.value, std::string(m.key), ads);
         }
     }
-    return true;
 }
 
-bool ReadConsent(Reader& r, const Json& j, ConsentScenario& c) {
-    const std::string p = "consent";
-    return r.Object(j, p,
-                    {"updateLatency", "updateError", "formRequired", "formLatency", "choice", "formError"}) &&
-           r.Latency(j, "updateLatency", p, c.updateLatency) &&
-           r.OptionalError(j, "updateError", p, c.updateErrorCode, c.updateErrorMessage) &&
-           r.Bool(j, "formRequired", p, c.formRequired) && r.Latency(j, "formLatency", p, c.formLatency) &&
-           r.Enum(j, "choice", p, c.choice) &&
-           r.OptionalError(j, "formError", p, c.formErrorCode, c.formErrorMessage);
+void ReadConsent(const json::Value& j, ConsentScenario& c) {
+    j.Keys({"updateLatency", "updateError", "formRequired", "formLatency", "choice", "formError"},
+           "the consent section");
+    ReadLatency(j, "updateLatency", c.updateLatency);
+    ReadOptionalError(j, "updateError", c.updateErrorCode, c.updateErrorMessage);
+    Read(j, "formRequired", c.formRequired);
+    ReadLatency(j, "formLatency", c.formLatency);
+    ReadEnum(j, "choice", c.choice);
+    ReadOptionalError(j, "formError", c.formErrorCode, c.formErrorMessage);
 }
 
-bool ReadRemote(Reader& r, const Json& j, RemoteConfigScenario& c) {
-    const std::string p = "remoteConfig";
-    return r.Object(j, p,
-                    {"defaultsLatency", "dependencies", "dependencyLatency", "fetchSucceeds", "fetchError",
-                     "fetchLatency"}) &&
-           r.Latency(j, "defaultsLatency", p, c.defaultsLatency) &&
-           r.Enum(j, "dependencies", p, c.dependencies) &&
-           r.Latency(j, "dependencyLatency", p, c.dependencyLatency) &&
-           r.Bool(j, "fetchSucceeds", p, c.fetchSucceeds) && r.String(j, "fetchError", p, c.fetchError) &&
-           r.Latency(j, "fetchLatency", p, c.fetchLatency);
+void ReadRemote(const json::Value& j, RemoteConfigScenario& c) {
+    j.Keys({"defaultsLatency", "dependencies", "dependencyLatency", "fetchSucceeds", "fetchError",
+            "fetchLatency"},
+           "the remoteConfig section");
+    ReadLatency(j, "defaultsLatency", c.defaultsLatency);
+    ReadEnum(j, "dependencies", c.dependencies);
+    ReadLatency(j, "dependencyLatency", c.dependencyLatency);
+    Read(j, "fetchSucceeds", c.fetchSucceeds);
+    Read(j, "fetchError", c.fetchError);
+    ReadLatency(j, "fetchLatency", c.fetchLatency);
 }
 
-bool ReadNotifications(Reader& r, const Json& j, NotificationScenario& n) {
-    const std::string p = "notifications";
-    if (!r.Object(j, p, {"permission", "permissionLatency"}) || !r.Enum(j, "permission", p, n.permission) ||
-        !r.Latency(j, "permissionLatency", p, n.permissionLatency)) {
-        return false;
-    }
+void ReadNotifications(const json::Value& j, NotificationScenario& n) {
+    j.Keys({"permission", "permissionLatency"}, "the notifications section");
+    ReadEnum(j, "permission", n.permission);
+    ReadLatency(j, "permissionLatency", n.permissionLatency);
     if (n.permission != PermissionStatus::Allowed && n.permission != PermissionStatus::Denied) {
-        return r.Fail(p + ".permission", "the player's answer is \"Allowed\" or \"Denied\"");
+        const auto p = j.Optional("permission");
+        (p ? *p : j).Fail("expected the player's answer, \"Allowed\" or \"Denied\"");
     }
-    return true;
 }
 
-bool ReadUpdate(Reader& r, const Json& j, UpdateScenario& u) {
-    const std::string p = "update";
-    return r.Object(j, p,
-                    {"availability", "priority", "availableVersionCode", "infoLatency", "infoError",
-                     "outcome", "updateLatency"}) &&
-           r.Enum(j, "availability", p, u.availability) && r.Int(j, "priority", p, u.priority, 0, 5) &&
-           r.Int(j, "availableVersionCode", p, u.availableVersionCode, 0, 2'000'000'000) &&
-           r.Latency(j, "infoLatency", p, u.infoLatency) && r.Enum(j, "infoError", p, u.infoError) &&
-           r.Enum(j, "outcome", p, u.outcome) && r.Latency(j, "updateLatency", p, u.updateLatency);
+void ReadUpdate(const json::Value& j, UpdateScenario& u) {
+    j.Keys({"availability", "priority", "availableVersionCode", "infoLatency", "infoError", "outcome",
+            "updateLatency"},
+           "the update section");
+    ReadEnum(j, "availability", u.availability);
+    Read(j, "priority", u.priority, 0, 5);
+    Read(j, "availableVersionCode", u.availableVersionCode, 0, 2'000'000'000);
+    ReadLatency(j, "infoLatency", u.infoLatency);
+    ReadEnum(j, "infoError", u.infoError);
+    ReadEnum(j, "outcome", u.outcome);
+    ReadLatency(j, "updateLatency", u.updateLatency);
 }
 
-bool ReadReview(Reader& r, const Json& j, ReviewScenario& v) {
-    const std::string p = "review";
-    return r.Object(j, p, {"requestLatency", "requestError", "launchLatency", "launchError"}) &&
-           r.Latency(j, "requestLatency", p, v.requestLatency) &&
-           r.Enum(j, "requestError", p, v.requestError) &&
-           r.Latency(j, "launchLatency", p, v.launchLatency) && r.Enum(j, "launchError", p, v.launchError);
+void ReadReview(const json::Value& j, ReviewScenario& v) {
+    j.Keys({"requestLatency", "requestError", "launchLatency", "launchError"}, "the review section");
+    ReadLatency(j, "requestLatency", v.requestLatency);
+    ReadEnum(j, "requestError", v.requestError);
+    ReadLatency(j, "launchLatency", v.launchLatency);
+    ReadEnum(j, "launchError", v.launchError);
 }
 
-bool ReadChange(Reader& r, const Json& j, const std::string& p, ReachabilityChange& c) {
-    return r.Object(j, p, {"at", "reachability"}) && r.Number(j, "at", p, c.at) &&
-           r.Enum(j, "reachability", p, c.reachability);
+void ReadChange(const json::Value& j, ReachabilityChange& c) {
+    j.Keys({"at", "reachability"}, "a reachability change");
+    Read(j, "at", c.at);
+    ReadEnum(j, "reachability", c.reachability);
 }
 
-bool ReadDevice(Reader& r, const Json& j, DeviceScenario& d) {
-    const std::string p = "device";
-    if (!r.Object(j, p,
-                  {"reachability", "changes", "screenWidth", "screenHeight", "dpi", "applicationIdentifier",
-                   "storeReturnAfter"}) ||
-        !r.Enum(j, "reachability", p, d.reachability) ||
-        !ReadList(r, j, "changes", p, d.changes, ReadChange) ||
-        !r.Int(j, "screenWidth", p, d.screenWidth, 1, 100'000) ||
-        !r.Int(j, "screenHeight", p, d.screenHeight, 1, 100'000) ||
-        !r.Number(j, "dpi", p, d.dpi, 1.0, 10'000.0) ||
-        !r.String(j, "applicationIdentifier", p, d.applicationIdentifier) ||
-        !r.Latency(j, "storeReturnAfter", p, d.storeReturnAfter)) {
-        return false;
-    }
-    for (std::size_t i = 1; i < d.changes.size(); ++i) {
-        if (d.changes[i].at < d.changes[i - 1].at) {
-            return r.Fail(p + ".changes[" + std::to_string(i) + "].at", "changes must be in time order");
+void ReadDevice(const json::Value& j, DeviceScenario& d) {
+    j.Keys({"reachability", "changes", "screenWidth", "screenHeight", "dpi", "applicationIdentifier",
+            "storeReturnAfter"},
+           "the device section");
+    ReadEnum(j, "reachability", d.reachability);
+    ReadList(j, "changes", d.changes, ReadChange);
+    Read(j, "screenWidth", d.screenWidth, 1, 100'000);
+    Read(j, "screenHeight", d.screenHeight, 1, 100'000);
+    Read(j, "dpi", d.dpi, 1.f, 10'000.f);
+    Read(j, "applicationIdentifier", d.applicationIdentifier);
+    ReadLatency(j, "storeReturnAfter", d.storeReturnAfter);
+    if (auto changes = j.Optional("changes")) {
+        for (std::size_t i = 1; i < d.changes.size(); ++i) {
+            if (d.changes[i].at >= d.changes[i - 1].at) continue;
+            const json::Value c = changes->At(i);
+            const auto at = c.Optional("at");
+            (at ? *at : c).Fail("changes must be in time order");
         }
     }
-    return true;
 }
 
 // --- writing ---
@@ -452,26 +370,26 @@ Json ErrorJson(const std::optional<int>& code, const std::string& message) {
 
 bool ParseSdkScenario(const std::string& text, const std::string& source, const SdkScenario& base,
                       SdkScenario& out, std::string& error) {
-    Json j;
-    if (!sdk_detail::ParseJsonText(text, source, j, error)) return false;
-    Reader r(source);
     SdkScenario s = base;
-    bool ok = r.Object(
-        j, "",
-        {"ads", "consent", "remoteConfig", "attribution", "notifications", "update", "review", "device"});
-    if (ok && j.contains("ads")) ok = ReadAds(r, j["ads"], s.ads);
-    if (ok && j.contains("consent")) ok = ReadConsent(r, j["consent"], s.consent);
-    if (ok && j.contains("remoteConfig")) ok = ReadRemote(r, j["remoteConfig"], s.remoteConfig);
-    if (ok && j.contains("attribution")) {
-        ok = r.Object(j["attribution"], "attribution", {"startLatency"}) &&
-             r.Latency(j["attribution"], "startLatency", "attribution", s.attribution.startLatency);
-    }
-    if (ok && j.contains("notifications")) ok = ReadNotifications(r, j["notifications"], s.notifications);
-    if (ok && j.contains("update")) ok = ReadUpdate(r, j["update"], s.update);
-    if (ok && j.contains("review")) ok = ReadReview(r, j["review"], s.review);
-    if (ok && j.contains("device")) ok = ReadDevice(r, j["device"], s.device);
-    if (!ok) {
-        error = r.error();
+    try {
+        const json::Document doc = json::Parse(text, source);
+        const json::Value j = doc.root();
+        j.Keys(
+            {"ads", "consent", "remoteConfig", "attribution", "notifications", "update", "review", "device"},
+            "an SDK scenario");
+        if (auto v = j.Optional("ads")) ReadAds(*v, s.ads);
+        if (auto v = j.Optional("consent")) ReadConsent(*v, s.consent);
+        if (auto v = j.Optional("remoteConfig")) ReadRemote(*v, s.remoteConfig);
+        if (auto v = j.Optional("attribution")) {
+            v->Keys({"startLatency"}, "the attribution section");
+            ReadLatency(*v, "startLatency", s.attribution.startLatency);
+        }
+        if (auto v = j.Optional("notifications")) ReadNotifications(*v, s.notifications);
+        if (auto v = j.Optional("update")) ReadUpdate(*v, s.update);
+        if (auto v = j.Optional("review")) ReadReview(*v, s.review);
+        if (auto v = j.Optional("device")) ReadDevice(*v, s.device);
+    } catch (const json::Error& e) {
+        error = e.what();
         return false;
     }
     out = std::move(s);

@@ -179,7 +179,8 @@ struct SdkScenario {
 
 // Reads a scenario from JSON text on top of `base`: fields the text names replace those of the base,
 // an ad unit the base does not declare must give its "format". `source` names the text in errors.
-// Returns false with `error` ("FILE:LINE:COLUMN: ..." for malformed JSON, "FILE: PATH: ..." otherwise).
+// Returns false with `error` ("FILE:LINE:COLUMN: ..." for malformed JSON, "FILE: /json/pointer: ..."
+// otherwise).
 bool ParseSdkScenario(const std::string& text, const std::string& source, const SdkScenario& base,
                       SdkScenario& out, std::string& error);
 // The whole scenario as JSON text (every field), so ParseSdkScenario gives it back unchanged.

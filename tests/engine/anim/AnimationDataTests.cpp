@@ -123,29 +123,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadFile{"UnknownTransitionState", true,
                 R"({"layers": [{"states": [{"name": "A", "transitions": [{"to": "Air.Jmp", "exitTime": 1}]}]}]})",
-                "layers[0].states[0].transitions[0].to: unknown state \"Air.Jmp\""},
+                "/layers/0/states/0/transitions/0/to: unknown state \"Air.Jmp\""},
         BadFile{"UnknownAnyStateTarget", true,
                 R"({"parameters": [{"name": "Go", "type": "Trigger"}], "layers": [{"states": [{"name": "A"}],
                     "anyStateTransitions": [{"to": "B", "conditions": [{"parameter": "Go"}]}]}]})",
-                "layers[0].anyStateTransitions[0].to"},
-        BadFile{"NegativeLength", false, R"({"length": -1})", "length: "},
-        BadFile{"NegativeInlineLength", true, R"({"clips": {"Hop": {"length": -0.5}}})", "clips.Hop.length"},
+                "/layers/0/anyStateTransitions/0/to: unknown state \"B\""},
+        BadFile{"NegativeLength", false, R"({"length": -1})",
+                "/length: expected a length in seconds (a number >= 0), got the number -1"},
+        BadFile{"NegativeInlineLength", true, R"({"clips": {"Hop": {"length": -0.5}}})",
+                "/clips/Hop/length: expected a length in seconds"},
         BadFile{"UnorderedKeys", false, R"({"curves": {"HangWeight": [[0, 0], [0.6, 1], [0.4, 0.5]]}})",
-                "curves.HangWeight[2]: key time 0.4 is not after the previous key's 0.6"},
+                "/curves/HangWeight/2: key time 0.4 is not after the previous key's 0.6"},
         BadFile{"UnorderedRootKeys", true,
                 R"({"clips": {"Roll": {"rootMotion": {"position": {"z": [[0.5, 1], [0.5, 2]]}}}}})",
-                "clips.Roll.rootMotion.position.z[1]"},
-        BadFile{"UnknownField", false, R"({"lenght": 1})", "lenght: unknown field"},
+                "/clips/Roll/rootMotion/position/z/1: key time 0.5"},
+        BadFile{"UnknownField", false, R"({"lenght": 1})", "/lenght: unknown key \"lenght\" of a clip"},
         BadFile{"UnknownCondition", true,
                 R"({"layers": [{"states": [{"name": "A", "transitions": [{"to": "A", "conditions": [{"parameter": "Nope"}]}]}]}]})",
-                "conditions[0].parameter: unknown parameter \"Nope\""},
+                "/conditions/0/parameter: unknown parameter \"Nope\""},
         BadFile{"BlendOnABool", true,
                 R"({"parameters": [{"name": "B", "type": "Bool"}], "clips": {"I": {}},
                     "layers": [{"states": [{"name": "A", "blend": {"parameter": "B", "children": [{"clip": "I"}]}}]}]})",
-                "layers[0].states[0].blend.parameter"},
+                "/layers/0/states/0/blend/parameter: parameter \"B\" is a Bool"},
         BadFile{"MissingClipFile", true, R"({"layers": [{"states": [{"name": "A", "clip": "Animations/Clips/Nope"}]}]})",
-                "layers[0].states[0].clip"},
-        BadFile{"Malformed", true, R"({"layers": [)", "malformed JSON at byte"}),
+                "/layers/0/states/0/clip: clip \"Animations/Clips/Nope\" could not be loaded"},
+        BadFile{"Malformed", true, R"({"layers": [)", ":1:13: malformed JSON: "}),
     vl::test::CaseName{});
 
 TEST_F(AnimationData, BadFileOnDiskIsNamedByItsPath) {
@@ -156,9 +158,9 @@ TEST_F(AnimationData, BadFileOnDiskIsNamedByItsPath) {
     AnimationAssets::SetRoot(dir);
     std::string error;
     EXPECT_EQ(AnimationAssets::LoadClip("Animations/Broken", &error), nullptr);
-    EXPECT_NE(error.find(dir + "/Animations/Broken.json: curves.X[1]"), std::string::npos) << error;
+    EXPECT_NE(error.find(dir + "/Animations/Broken.json: /curves/X/1: key time 0"), std::string::npos) << error;
     EXPECT_EQ(AnimationAssets::LoadClip("Animations/Absent", &error), nullptr);
-    EXPECT_NE(error.find("Absent.json: cannot read"), std::string::npos) << error;
+    EXPECT_NE(error.find("Absent.json: cannot be read (No such file or directory)"), std::string::npos) << error;
     std::filesystem::remove_all(dir);
 }
 

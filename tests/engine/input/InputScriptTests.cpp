@@ -111,7 +111,7 @@ TEST_P(MalformedScript, FailsWithTheLineNumberAndKeepsThePlayingScript) {
     std::string text = std::string("{\"t\": 0, \"type\": \"key\", \"key\": \"a\"}\n\n") + GetParam().text;
     std::string error;
     EXPECT_FALSE(LoadInputScriptText(text, "bad.jsonl", error));
-    EXPECT_NE(error.find("bad.jsonl:3: "), std::string::npos) << error;
+    EXPECT_NE(error.find("bad.jsonl:3:"), std::string::npos) << error;
     EXPECT_NE(error.find(GetParam().message), std::string::npos) << error;
     EXPECT_EQ(InputScriptPendingCount(), 1);
     Engine::RunFrames(2, 1.f / 60.f);
@@ -120,30 +120,37 @@ TEST_P(MalformedScript, FailsWithTheLineNumberAndKeepsThePlayingScript) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, MalformedScript,
     ::testing::Values(
-        BadLine{"not json", "{\"t\": 0, \"type\": ", "malformed JSON"},
-        BadLine{"not an object", "[1, 2]", "expected a JSON object"},
+        BadLine{"not json", "{\"t\": 0, \"type\": ", "bad.jsonl:3:18: malformed JSON: "},
+        BadLine{"not an object", "[1, 2]", "bad.jsonl:3: expected a script line (an object), got an array"},
         BadLine{"no time", "{\"type\": \"quit\"}", "exactly one of \"t\""},
         BadLine{"two times", "{\"t\": 1, \"frame\": 2, \"type\": \"quit\"}", "exactly one of \"t\""},
-        BadLine{"negative time", "{\"t\": -1, \"type\": \"quit\"}", "must not be negative"},
-        BadLine{"unknown type", "{\"t\": 1, \"type\": \"wiggle\"}", "unknown type \"wiggle\""},
+        BadLine{"negative time", "{\"t\": -1, \"type\": \"quit\"}",
+                "bad.jsonl:3: /t: expected seconds (a number >= 0), got the number -1"},
+        BadLine{"unknown type", "{\"t\": 1, \"type\": \"wiggle\"}",
+                "/type: expected a line type (one of down, move, up, cancel, tap, swipe, key_down, key_up, key, "
+                "pause, focus, quit), got the string \"wiggle\""},
         BadLine{"no position", "{\"t\": 1, \"type\": \"down\", \"id\": 0}", "needs \"x\" and \"y\""},
         BadLine{"half a position", "{\"t\": 1, \"type\": \"up\", \"x\": 3}", "both \"x\" and \"y\""},
-        BadLine{"bad id", "{\"t\": 1, \"type\": \"tap\", \"id\": -4, \"x\": 0, \"y\": 0}", "\"id\" must be"},
+        BadLine{"bad id", "{\"t\": 1, \"type\": \"tap\", \"id\": -4, \"x\": 0, \"y\": 0}",
+                "/id: expected a pointer id (a whole number >= -3), got the number -4"},
         BadLine{"fractional id", "{\"t\": 1, \"type\": \"tap\", \"id\": 0.5, \"x\": 0, \"y\": 0}",
-                "\"id\" must be a whole number"},
-        BadLine{"unknown key", "{\"t\": 1, \"type\": \"key\", \"key\": \"hyper\"}", "unknown key \"hyper\""},
+                "/id: expected a pointer id (a whole number >= -3), got the number 0.5"},
+        BadLine{"unknown key", "{\"t\": 1, \"type\": \"key\", \"key\": \"hyper\"}",
+                "/key: unknown key name \"hyper\""},
         BadLine{"pause without value", "{\"t\": 1, \"type\": \"pause\"}", "needs \"value\""},
         BadLine{"stray field", "{\"t\": 1, \"type\": \"key\", \"key\": \"a\", \"x\": 1}",
-                "unknown field \"x\""},
+                "/x: unknown key \"x\" of a \"key\" line (keys: type, t, frame, key)"},
         BadLine{"swipe too short",
                 "{\"t\": 1, \"type\": \"swipe\", \"from\": [0,0], \"to\": [1,1], \"frames\": 0}",
-                "\"frames\" must be at least 1"}),
+                "/frames: expected a frame count (a whole number >= 1), got the number 0"}),
     vl::test::CaseName{});
 
 TEST_F(InputScriptTest, FileThatCannotBeReadIsAnError) {
     std::string error;
     EXPECT_FALSE(LoadInputScript("/nonexistent/dir/script.jsonl", error));
-    EXPECT_NE(error.find("/nonexistent/dir/script.jsonl: cannot read"), std::string::npos) << error;
+    EXPECT_NE(error.find("/nonexistent/dir/script.jsonl: cannot be read (No such file or directory)"),
+              std::string::npos)
+        << error;
 
     auto path = std::filesystem::temp_directory_path() / "vl_input_script_test.jsonl";
     {

@@ -193,12 +193,12 @@ TEST_F(PhysicsTest, SettingsRecordSetsGravityAndMatrix) {
 
     LogCapture log;
     EXPECT_FALSE(Physics::LoadSettings(R"({"gravity": [0, -1, 0], "ignoreLayerCollisions": [["Nope", 1]]})", "bad.json"));
-    EXPECT_TRUE(log.Contains("bad.json at /ignoreLayerCollisions/0/0"));
+    EXPECT_TRUE(log.Contains("Physics settings: bad.json: /ignoreLayerCollisions/0/0: no layer is named \"Nope\""));
     EXPECT_EQ(Physics::gravity(), Vector3(0, -35, 0)) << "a refused record changes nothing";
     EXPECT_FALSE(Physics::LoadSettings("{\"gravity\": [0, 1", "cut.json"));
-    EXPECT_TRUE(log.Contains("cut.json"));
+    EXPECT_TRUE(log.Contains("Physics settings: cut.json:1:18: malformed JSON: "));
     EXPECT_FALSE(Physics::LoadSettings(R"({"gravty": [0, 1, 0]})", "typo.json"));
-    EXPECT_TRUE(log.Contains("typo.json at /gravty: unknown setting"));
+    EXPECT_TRUE(log.Contains("typo.json: /gravty: unknown key \"gravty\" of the physics settings"));
     LayerMask::ResetNames();
 }
 

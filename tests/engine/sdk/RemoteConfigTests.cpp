@@ -194,9 +194,10 @@ TEST_F(RemoteConfigTest, BadServerFilesAreErrorsThatChangeNothing) {
     EXPECT_THAT(error, HasSubstr("bad1.json:3:"));
     EXPECT_THAT(error, HasSubstr("malformed JSON"));
     EXPECT_FALSE(LoadRemoteValues(WriteFile("bad2.json", R"({"a": null})"), error));
-    EXPECT_THAT(error, HasSubstr("bad2.json: a: null is not a value"));
+    EXPECT_THAT(error, HasSubstr("bad2.json: /a: null is not a value"));
     EXPECT_FALSE(LoadRemoteValues(WriteFile("bad3.json", "[1, 2]"), error));
-    EXPECT_THAT(error, HasSubstr("expected an object"));
+    EXPECT_THAT(error,
+                HasSubstr("bad3.json: expected the remote keys and their values (an object), got an array"));
     EXPECT_FALSE(LoadRemoteValues("/no/such/remote.json", error));
     EXPECT_THAT(error, HasSubstr("/no/such/remote.json: cannot be read"));
 
