@@ -20,7 +20,7 @@
 
 namespace vl {
 
-using namespace physics_detail;
+using namespace physics::detail;
 
 namespace {
 constexpr int kMaxSlides = 4;

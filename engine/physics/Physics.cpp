@@ -15,7 +15,7 @@
 
 namespace vl {
 
-using namespace physics_detail;
+using namespace physics::detail;
 
 namespace {
 World& W() { return World::Get(); }

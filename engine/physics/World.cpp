@@ -13,7 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
-namespace vl::physics_detail {
+namespace vl::physics::detail {
 
 namespace {
 // Manifold points closer than this count as touching (metres).
@@ -819,4 +819,4 @@ void World::Gather(const btVector3& mn, const btVector3& mx, std::vector<Candida
 
 btBroadphaseInterface* World::broadphase() { return broadphase_.get(); }
 
-}  // namespace vl::physics_detail
+}  // namespace vl::physics::detail

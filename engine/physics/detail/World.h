@@ -25,7 +25,7 @@ class Rigidbody;
 class Transform;
 }  // namespace vl
 
-namespace vl::physics_detail {
+namespace vl::physics::detail {
 
 inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
 inline Vector3 FromBt(const btVector3& v) {
@@ -224,4 +224,4 @@ struct SweepResult {
 bool SweepCandidate(const btConvexShape* shape, const btTransform& from, const btVector3& motion, const Candidate& c,
                     SweepResult& out);
 
-}  // namespace vl::physics_detail
+}  // namespace vl::physics::detail
