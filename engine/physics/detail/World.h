@@ -98,6 +98,15 @@ struct Candidate {
     btCollisionObject* object;
 };
 
+// One touching manifold point, seen from the lower-id collider.
+struct ContactRecord {
+    Collider* a;
+    Collider* b;
+    std::uint64_t ida, idb;
+    ContactPoint cp;
+    Vector3 impulse;
+};
+
 struct PairRecord {
     Collider* a;   // lower instance id
     Collider* b;
@@ -184,8 +193,10 @@ private:
     bool ComputeColliderWorld(Collider* c, const char* ifNotFinite);
     // The same for a body's transform.
     bool BodyPose(Rigidbody* r, btTransform& pose, const char* ifNotFinite);
-    void GatherPairs();
     void WriteBack();
+    // After a step (WorldEvents.cpp): the touching pairs, then the events that differ from last step's.
+    void GatherPairs();
+    void DiffPairs();
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -199,9 +210,11 @@ private:
     std::vector<Rigidbody*> bodies_;
     std::uint64_t syncedEpoch_ = ~std::uint64_t(0);
 
-    std::vector<PairRecord> pairs_;
-    std::vector<PrevPair> prev_;
+    std::vector<ContactRecord> contacts_;
+    std::vector<PairRecord> pairs_;   // this step's, in pair order (lower id, then higher id)
+    std::vector<PrevPair> prev_;      // last step's, in the same order
     std::vector<PrevPair> nextPrev_;
+    std::vector<int> entering_, staying_;   // indices in pairs_
     std::vector<PendingEvent> events_;
     std::vector<PendingEvent> delivering_;
 };
