@@ -128,7 +128,6 @@ World::World() {
     nodeStack.reserve(256);
     scratch.reserve(256);
     moveScratch.reserve(256);
-    rayScratch.reserve(64);
     hitScratch.reserve(256);
     contacts_.reserve(256);
     pairs_.reserve(64);
@@ -161,6 +160,7 @@ void World::Reset() {
     events_.clear();
     delivering_.clear();
     syncedEpoch_ = ~std::uint64_t(0);
+    treeLeaves_.fill(0);
     matrix_.fill(0xFFFFFFFFu);
     queriesHitTriggers = true;
     SetGravity(btVector3(0, -9.81f, 0));
@@ -273,8 +273,10 @@ void World::Rebuild(Collider* c) {
 
 void World::AddStandalone(Collider* c) {
     ColliderState& s = *c->state();
-    s.object = std::make_unique<btCollisionObject>();
-    btCollisionObject* o = s.object.get();
+    s.object = std::make_unique<ColliderObject>();
+    ColliderObject* o = s.object.get();
+    o->go = s.go;
+    o->trigger = c->isTrigger();
     o->setCollisionShape(s.build.shape.get());
     o->setWorldTransform(s.world);
     o->setUserIndex(kProxyCollider);
@@ -283,7 +285,11 @@ void World::AddStandalone(Collider* c) {
     int flags = s.controller ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (c->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o->setCollisionFlags(flags);
-    o->setActivationState(DISABLE_DEACTIVATION);
+    // Bullet refreshes the bounds of every active object at each step. A collider that no body carries
+    // moves only with its transform, and SyncAll refreshes it then; asleep, Bullet leaves it alone and its
+    // broadphase leaf settles in the tree of still leaves.
+    const bool still = !s.controller && !s.body;
+    o->setActivationState(still ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     dynamics_->addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
 }
 
@@ -455,8 +461,27 @@ void World::ControllerMoved(CharacterController* c, std::uint64_t epochBefore) {
 }
 
 void World::Sync() {
+    BalanceTrees();
     if (Transform::pose_epoch() == syncedEpoch_) return;
     SyncAll();
+}
+
+void World::BalanceTrees() {
+    // Bullet inserts leaves one at a time and refines a tree by a few leaves per step, so a burst of
+    // colliders added in order (a scene's grid of tiles) leaves a deep tree that every query walks. After
+    // a burst, the tree is rebuilt top-down once; small changes are left to Bullet's own refinement.
+    constexpr int kBurst = 64;
+    constexpr int kBottomUpBelow = 32;   // Bullet pairs smaller groups bottom-up, in cubic time
+    for (std::size_t i = 0; i < treeLeaves_.size(); ++i) {
+        btDbvt& tree = broadphase_->m_sets[i];
+        int& base = treeLeaves_[i];
+        base = std::min(base, tree.m_leaves);
+        const int grown = tree.m_leaves - base;
+        if (grown >= kBurst && grown * 4 >= tree.m_leaves) {
+            tree.optimizeTopDown(kBottomUpBelow);
+            base = tree.m_leaves;
+        }
+    }
 }
 
 void World::SyncAll() {
@@ -474,7 +499,7 @@ void World::SyncAll() {
             continue;
         }
         if (s.object) {
-            if (!ComputeColliderWorld(c, kKeepsPose)) continue;
+            if (!ComputeColliderWorld(c, kKeepsPose) || s.world == s.object->getWorldTransform()) continue;
             s.object->setWorldTransform(s.world);
             dynamics_->updateSingleAabb(s.object.get());
         } else if (s.body && t != s.body->transform()) {
@@ -538,6 +563,7 @@ void World::Step(float dt) {
         b.lastVelocity = rb->getLinearVelocity();
     }
     dynamics_->stepSimulation(dt, 0, dt);
+    BalanceTrees();   // the step moves leaves that stayed still for two steps to the tree of still ones
     WriteBack();
     GatherPairs();
 }

@@ -59,10 +59,17 @@ struct ShapeBuild {
 // User index of Bullet objects: what their user pointer is.
 enum ProxyKind : int { kProxyCollider = 1, kProxyBody = 2 };
 
+// The Bullet object of a collider that is not a compound child. It carries what a ray's walk checks on
+// every collider it passes, so that rejecting one does not reach into the component.
+struct ColliderObject final : btCollisionObject {
+    GameObject* go = nullptr;   // the collider's object, for its live layer
+    bool trigger = false;
+};
+
 struct ColliderState {
     Collider* owner = nullptr;
     ShapeBuild build;
-    std::unique_ptr<btCollisionObject> object;   // when standalone (not a compound child)
+    std::unique_ptr<ColliderObject> object;      // when standalone (not a compound child)
     Rigidbody* body = nullptr;                   // attached body (compound child, or a trigger riding it)
     int child = -1;                              // index in the body's compound
     btTransform world = btTransform::getIdentity();
@@ -176,7 +183,6 @@ public:
     // Scratch reused by queries and moves (single-threaded engine).
     std::vector<Candidate> scratch;
     std::vector<Candidate> moveScratch;
-    std::vector<Candidate> rayScratch;
     std::vector<RaycastHit> hitScratch;
     btAlignedObjectArray<const btDbvtNode*> nodeStack;
 
@@ -194,6 +200,8 @@ private:
     // The same for a body's transform.
     bool BodyPose(Rigidbody* r, btTransform& pose, const char* ifNotFinite);
     void WriteBack();
+    // Rebuilds a broadphase tree that grew by a burst of leaves since it was last rebuilt.
+    void BalanceTrees();
     // After a step (WorldEvents.cpp): the touching pairs, then the events that differ from last step's.
     void GatherPairs();
     void DiffPairs();
@@ -209,6 +217,7 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
     std::uint64_t syncedEpoch_ = ~std::uint64_t(0);
+    std::array<int, 2> treeLeaves_{};   // per broadphase tree: leaves at its last rebuild, or fewer since
 
     std::vector<ContactRecord> contacts_;
     std::vector<PairRecord> pairs_;   // this step's, in pair order (lower id, then higher id)

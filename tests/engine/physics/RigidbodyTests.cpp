@@ -109,7 +109,7 @@ TEST_F(BodyTest, KinematicPusherMovesDynamicBody) {
     pusher->set_isKinematic(true);
     Rigidbody* crate = Body("Crate", {1.5f, 0, 0});
     for (int i = 1; i <= 20; ++i) {
-        pusher->MovePosition({0.05f * i, 0, 0});
+        pusher->MovePosition({0.05f * static_cast<float>(i), 0, 0});
         Steps(1);
     }
     EXPECT_GT(crate->transform()->position().x, 1.6f);

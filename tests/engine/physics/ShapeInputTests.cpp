@@ -149,8 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadPose{"body moved", true, false, Quaternion::identity, {0, INFINITY, 0}, "keeps its last finite pose"},
         BadPose{"static joining", false, true, Quaternion::identity, {NAN, 0, 0}, "no collider was made"},
         BadPose{"body joining", true, true, Quaternion::identity, {NAN, 0, 0}, "no body was made"}),
-    [](const auto& info) {
-        std::string n = info.param.name;
+    [](const ::testing::TestParamInfo<BadPose>& p) {
+        std::string n = p.param.name;
         std::replace(n.begin(), n.end(), ' ', '_');
         return n;
     });
