@@ -121,14 +121,14 @@ struct Mover {
     // The surface beside a contact point of the capsule at `at`, a little away from (side 1) or toward
     // (side -1) its axis, within kBesideReach of the point's height: its normal and height.
     bool SurfaceBeside(const Candidate& c, const btVector3& at, const btVector3& point, float side,
-                       btVector3& normal, float& y, unsigned flags = 0) const {
+                       btVector3& normal, float& y, unsigned rayFlags = 0) const {
         btVector3 away = point - at;
         away.setY(0);
         if (!away.fuzzyZero()) away.normalize();
         const btVector3 from = point + away * (kBeside * side) + btVector3(0, kBesideReach, 0);
         const btVector3 to = from - btVector3(0, 2.f * kBesideReach, 0);
         btCollisionWorld::ClosestRayResultCallback cb(from, to);
-        cb.m_flags = flags;
+        cb.m_flags = rayFlags;
         btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
                                         btTransform(btQuaternion::getIdentity(), to), c.object, c.shape, c.xf, cb);
         if (!cb.hasHit()) return false;
