@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -280,6 +282,51 @@ void BM_RawRayTestBaseline(benchmark::State& state) {
     state.SetItemsProcessed(iterations * static_cast<long>(rays.size()));
 }
 BENCHMARK(BM_RawRayTestBaseline)->Arg(2000);
+
+// The two above, batch by batch in turn on the same rays, so that a busy machine slows both alike.
+// `ratio` is the median over batches of the engine's time over Bullet's.
+void BM_RaycastVersusRaw(benchmark::State& state) {
+    EngineCourse course(0);
+    RawWorld raw;
+    const auto rays = MakeRays(static_cast<int>(state.range(0)));
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ratios;
+    ratios.reserve(4096);
+    long hits = 0;
+    auto engineBatch = [&] {
+        for (const RaySpec& r : rays) {
+            RaycastHit h;
+            hits += Physics::Raycast(r.origin, r.direction, h, kRayLength);
+        }
+    };
+    auto rawBatch = [&] {
+        for (const RaySpec& r : rays) {
+            const btVector3 from(r.origin.x, r.origin.y, r.origin.z);
+            const Vector3 e = r.origin + r.direction * kRayLength;
+            const btVector3 to(e.x, e.y, e.z);
+            btCollisionWorld::ClosestRayResultCallback cb(from, to);
+            raw.world.rayTest(from, to, cb);
+            hits += cb.hasHit();
+        }
+    };
+    for (auto _ : state) {
+        // Which goes first alternates, so neither always finds the caches warmed by the other.
+        const bool engineFirst = ratios.size() % 2 == 0;
+        const auto t0 = Clock::now();
+        engineFirst ? engineBatch() : rawBatch();
+        const auto t1 = Clock::now();
+        engineFirst ? rawBatch() : engineBatch();
+        const auto t2 = Clock::now();
+        const double first = std::chrono::duration<double>(t1 - t0).count();
+        const double second = std::chrono::duration<double>(t2 - t1).count();
+        ratios.push_back(engineFirst ? first / second : second / first);
+    }
+    benchmark::DoNotOptimize(hits);
+    auto mid = ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2);
+    std::nth_element(ratios.begin(), mid, ratios.end());
+    state.counters["ratio"] = ratios.empty() ? 0.0 : *mid;
+}
+BENCHMARK(BM_RaycastVersusRaw)->Arg(2000);
 
 }  // namespace
 

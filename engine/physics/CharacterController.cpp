@@ -1,8 +1,10 @@
 // Collide-and-slide on Bullet sweeps: depenetrate, then an up pass (the motion's rise plus the step
 // height), a side pass (horizontal motion, sliding along walls and creases), and a down pass (the fall
-// plus the step height back). A step that lands on ground too steep to stand on is undone and the move
-// is run again without it.
+// plus the step height back). A step that lands on ground too steep to stand on, or on a ledge more than
+// the step height above the ground it started from, is undone and the move is run again without it.
 #include "engine/physics/CharacterController.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <array>
@@ -20,11 +22,14 @@
 
 namespace vl {
 
-using namespace physics_detail;
+using namespace physics::detail;
 
 namespace {
 constexpr int kMaxSlides = 4;
 constexpr int kMaxDepenetration = 4;
+constexpr float kLedgeTolerance = 1e-3f;   // metres a step may land above stepOffset and still count
+constexpr float kBeside = 0.02f;           // metres from a contact point to the surface read beside it
+constexpr float kBesideReach = 0.05f;      // metres above and below the contact point that surface may lie
 
 struct HitRecord {
     Collider* collider;
@@ -46,7 +51,8 @@ struct Mover {
     int hitCount = 0;
     bool lastDownWalkable = true;
     bool downHit = false;
-    float downPointY = 0.f;
+    const Candidate* downWho = nullptr;   // what the last down pass landed on, and where
+    btVector3 downPoint{0, 0, 0};
 
     btTransform Xf(const btVector3& p) const { return btTransform(btQuaternion::getIdentity(), p); }
 
@@ -57,11 +63,11 @@ struct Mover {
         if (hitCount < static_cast<int>(hits.size())) hits[static_cast<std::size_t>(hitCount++)] = {c, p, n, dir, len};
     }
 
-    // Nearest hit of the capsule moving by `motion` from pos; distance along motion's direction.
-    bool Sweep(const btVector3& motion, float& distance, btVector3& normal, btVector3& point,
-               const Candidate*& who) const {
+    // Nearest hit of the capsule moving by `motion` from `from`; distance along motion's direction.
+    bool Sweep(const btVector3& from, const btVector3& motion, float& distance, btVector3& normal,
+               btVector3& point, const Candidate*& who) const {
         btVector3 mn, mx;
-        shape->getAabb(Xf(pos), mn, mx);
+        shape->getAabb(Xf(from), mn, mx);
         btVector3 mn2 = mn + motion, mx2 = mx + motion;
         mn.setMin(mn2);
         mx.setMax(mx2);
@@ -73,7 +79,7 @@ struct Mover {
                 continue;
             }
             SweepResult r;
-            if (SweepCandidate(shape, Xf(pos), motion, c, r) && r.fraction < best) {
+            if (SweepCandidate(shape, Xf(from), motion, c, r) && r.fraction < best) {
                 best = r.fraction;
                 normal = r.normal;
                 point = r.point;
@@ -112,18 +118,65 @@ struct Mover {
         }
     }
 
-    // Whether the surface beside a contact point, a little away from (side 1) or toward (side -1) the
-    // capsule's axis, is ground.
-    bool SurfaceWalkable(const Candidate& c, const btVector3& point, float side) const {
-        btVector3 away = point - pos;
+    // The surface beside a contact point of the capsule at `at`, a little away from (side 1) or toward
+    // (side -1) its axis, within kBesideReach of the point's height: its normal and height.
+    bool SurfaceBeside(const Candidate& c, const btVector3& at, const btVector3& point, float side,
+                       btVector3& normal, float& y, unsigned rayFlags = 0) const {
+        btVector3 away = point - at;
         away.setY(0);
         if (!away.fuzzyZero()) away.normalize();
-        const btVector3 from = point + away * (0.02f * side) + btVector3(0, 0.05f, 0);
-        const btVector3 to = from - btVector3(0, 0.1f, 0);
+        const btVector3 from = point + away * (kBeside * side) + btVector3(0, kBesideReach, 0);
+        const btVector3 to = from - btVector3(0, 2.f * kBesideReach, 0);
         btCollisionWorld::ClosestRayResultCallback cb(from, to);
+        cb.m_flags = rayFlags;
         btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
                                         btTransform(btQuaternion::getIdentity(), to), c.object, c.shape, c.xf, cb);
-        return cb.hasHit() && cb.m_hitNormalWorld.normalized().y() >= minWalkY;
+        if (!cb.hasHit()) return false;
+        normal = cb.m_hitNormalWorld.normalized();
+        y = static_cast<float>(cb.m_hitPointWorld.y());
+        return true;
+    }
+
+    // Whether the surface beside a contact point is ground.
+    bool SurfaceWalkable(const Candidate& c, const btVector3& point, float side) const {
+        btVector3 n;
+        float y;
+        return SurfaceBeside(c, pos, point, side, n, y) && n.y() >= minWalkY;
+    }
+
+    // Height of the surface at a contact of the capsule at `at`. A contact on a ledge's rounded edge lies
+    // below its top, so the top is read just beyond the contact, away from the axis.
+    float SurfaceHeight(const Candidate& c, const btVector3& at, const btVector3& point) const {
+        btVector3 n;
+        float y;
+        return SurfaceBeside(c, at, point, 1.f, n, y, btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest)
+                   ? y
+                   : static_cast<float>(point.y());
+    }
+
+    // Height of the ground the capsule at `at` stands on (within the skin below), or false for none.
+    bool GroundHeight(const btVector3& at, float& y) const {
+        float dist;
+        btVector3 n, p;
+        const Candidate* who = nullptr;
+        if (!Sweep(at, btVector3(0, -std::max(gap, skin), 0), dist, n, p, who) || n.y() <= 1e-3f) return false;
+        y = SurfaceHeight(*who, at, p);
+        return true;
+    }
+
+    // Whether a step that landed on walkable ground rose more than `stepOffset` from the ground the capsule
+    // stood on at `start`. Both heights are read off the surfaces, not the feet, which float the contact gap
+    // above the ground. Only ground within the skin below the feet could have been stood on, so a landing
+    // not that high above it needs no look.
+    bool StepTooHigh(const btVector3& start, float stepOffset) const {
+        const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+        const float feet = static_cast<float>(start.y() - capsule->getHalfHeight() - capsule->getRadius());
+        const float landed = SurfaceHeight(*downWho, pos, downPoint);
+        const float lowestGround = feet - std::max(gap, skin) - kBesideReach;
+        if (landed <= lowestGround + stepOffset + kLedgeTolerance) return false;
+        float ground = feet;   // standing on nothing: measured from the feet
+        GroundHeight(start, ground);
+        return landed > ground + stepOffset + kLedgeTolerance;
     }
 
     // Collide and slide along `motion`. Returns the distance covered along the first direction (up pass).
@@ -142,7 +195,7 @@ struct Mover {
             float dist;
             btVector3 n, p;
             const Candidate* who = nullptr;
-            if (!Sweep(dir * reach, dist, n, p, who)) {
+            if (!Sweep(pos, dir * reach, dist, n, p, who)) {
                 pos += remaining;
                 if (iter == 0) firstCovered = len;
                 break;
@@ -167,7 +220,8 @@ struct Mover {
                 if (n.y() > 1e-3f) flags |= Below;
                 downHit = true;
                 lastDownWalkable = walkable;
-                downPointY = static_cast<float>(p.y());
+                downWho = who;
+                downPoint = p;
                 if (walkable) break;
             } else {
                 if (walkable) {
@@ -328,15 +382,14 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     const btVector3 afterDepen = mv.pos;
     const bool canStep = stepOffset_ > 0.f && (flags_ & Below) && (m.x() != 0 || m.z() != 0);
     mv.Run(m, canStep ? stepOffset_ : 0.f);
-    const auto* capsule = static_cast<const btCapsuleShape*>(s.build.shape.get());
-    const float startBottom = static_cast<float>(afterDepen.y() - capsule->getHalfHeight() - capsule->getRadius());
-    if (canStep && mv.downHit && (!mv.lastDownWalkable || mv.downPointY > startBottom + stepOffset_ + 1e-3f)) {
+    if (canStep && mv.downHit && (!mv.lastDownWalkable || mv.StepTooHigh(afterDepen, stepOffset_))) {
         // The step put the capsule on ground too steep to stand on, or on a ledge higher than a step:
         // walk without it.
         mv.pos = afterDepen;
         mv.flags = None;
         mv.hitCount = 0;
         mv.downHit = false;
+        mv.downWho = nullptr;
         mv.lastDownWalkable = true;
         mv.Run(m, 0.f);
     }

@@ -47,7 +47,7 @@ public:
     // The gap kept between the capsule and what it touches.
     float contactGap() const;
 
-    bool BuildShape(physics_detail::ShapeBuild& out) const override;
+    bool BuildShape(physics::detail::ShapeBuild& out) const override;
     const char* typeName() const override { return "CharacterController"; }
 
 private:

@@ -13,9 +13,9 @@
 
 namespace vl {
 
-using namespace physics_detail;
+using namespace physics::detail;
 
-void physics_detail::RefuseSetting(const Collider* c, const std::string& what) {
+void physics::detail::RefuseSetting(const Collider* c, const std::string& what) {
     LogError(std::string(c->typeName()) + " on " + ObjectName(c->gameObject()) + ": " + what + "; the value was not set",
              c->gameObject());
 }

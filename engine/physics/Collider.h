@@ -18,11 +18,11 @@ class FieldList;
 class Rigidbody;
 struct RaycastHit;
 
-namespace physics_detail {
+namespace physics::detail {
 struct ColliderState;
 struct ShapeBuild;
 class World;
-}  // namespace physics_detail
+}  // namespace physics::detail
 
 class Collider : public Component {
 public:
@@ -51,9 +51,9 @@ public:
     void OnDestroy() override;
 
     // Engine internals.
-    physics_detail::ColliderState* state() const { return state_.get(); }
+    physics::detail::ColliderState* state() const { return state_.get(); }
     // Fills the shape for the current settings and scale; false (with `error` set) for a degenerate one.
-    virtual bool BuildShape(physics_detail::ShapeBuild& out) const = 0;
+    virtual bool BuildShape(physics::detail::ShapeBuild& out) const = 0;
     virtual const char* typeName() const = 0;
 
 protected:
@@ -63,8 +63,8 @@ protected:
     bool isTrigger_ = false;
 
 private:
-    friend class physics_detail::World;
-    std::unique_ptr<physics_detail::ColliderState> state_;
+    friend class physics::detail::World;
+    std::unique_ptr<physics::detail::ColliderState> state_;
 };
 
 class BoxCollider final : public Collider {
@@ -74,7 +74,7 @@ public:
     const Vector3& size() const { return size_; }   // metres, full edge lengths
     void set_size(const Vector3& s);
 
-    bool BuildShape(physics_detail::ShapeBuild& out) const override;
+    bool BuildShape(physics::detail::ShapeBuild& out) const override;
     const char* typeName() const override { return "BoxCollider"; }
 
 private:
@@ -90,7 +90,7 @@ public:
     float radius() const { return radius_; }   // metres; scaled by the largest axis of the object's scale
     void set_radius(float r);
 
-    bool BuildShape(physics_detail::ShapeBuild& out) const override;
+    bool BuildShape(physics::detail::ShapeBuild& out) const override;
     const char* typeName() const override { return "SphereCollider"; }
 
 private:
@@ -112,7 +112,7 @@ public:
     int direction() const { return direction_; }
     void set_direction(int axis);
 
-    bool BuildShape(physics_detail::ShapeBuild& out) const override;
+    bool BuildShape(physics::detail::ShapeBuild& out) const override;
     const char* typeName() const override { return "CapsuleCollider"; }
 
 private:
@@ -141,7 +141,7 @@ public:
     bool convex() const { return convex_; }
     void set_convex(bool value);
 
-    bool BuildShape(physics_detail::ShapeBuild& out) const override;
+    bool BuildShape(physics::detail::ShapeBuild& out) const override;
     const char* typeName() const override { return "MeshCollider"; }
 
 private:

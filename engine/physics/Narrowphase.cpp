@@ -9,7 +9,7 @@
 
 #include "engine/physics/detail/World.h"
 
-namespace vl::physics_detail {
+namespace vl::physics::detail {
 
 bool ConvexDistance(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb,
                     float& distance, btVector3& normalOnB, btVector3& pointOnB) {
@@ -123,4 +123,4 @@ bool SweepCandidate(const btConvexShape* shape, const btTransform& from, const b
     return any;
 }
 
-}  // namespace vl::physics_detail
+}  // namespace vl::physics::detail

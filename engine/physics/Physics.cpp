@@ -14,7 +14,7 @@
 
 namespace vl {
 
-using namespace physics_detail;
+using namespace physics::detail;
 
 namespace {
 World& W() { return World::Get(); }
@@ -23,11 +23,11 @@ bool HitsTriggers(QueryTriggerInteraction q) {
     return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && W().queriesHitTriggers);
 }
 
-bool Accept(const Candidate& c, LayerMask mask, bool triggers) {
-    Collider* col = c.collider;
+bool Accept(const Collider* col, LayerMask mask, bool triggers) {
     if (!mask.Contains(col->gameObject()->layer())) return false;
     return triggers || !col->isTrigger();
 }
+bool Accept(const Candidate& c, LayerMask mask, bool triggers) { return Accept(c.collider, mask, triggers); }
 
 RaycastHit MakeHit(Collider* c, const Vector3& point, const Vector3& normal, float distance, int triangle) {
     RaycastHit h;
@@ -76,12 +76,12 @@ bool RadiusOk(const char* what, float radius) {
     return true;
 }
 
-bool PointInsideConvex(const btVector3& p, const Candidate& c) {
+bool PointInsideConvex(const btVector3& p, const btCollisionShape* shape, const btTransform& xf) {
     btSphereShape point(0);
     float d;
     btVector3 n, q;
-    return ConvexDistance(&point, btTransform(btQuaternion::getIdentity(), p),
-                          static_cast<const btConvexShape*>(c.shape), c.xf, d, n, q) &&
+    return ConvexDistance(&point, btTransform(btQuaternion::getIdentity(), p), static_cast<const btConvexShape*>(shape),
+                          xf, d, n, q) &&
            d < 0.f;
 }
 
@@ -107,13 +107,20 @@ template <class OnHit>
 void RayWalk(const btVector3& from, const btVector3& to, LayerMask mask, bool triggers, float& limit, OnHit onHit) {
     struct CB final : btBroadphaseRayCallback {
         const btVector3 from, to;
+        const btTransform fromXf, toXf;
         LayerMask mask;
         bool triggers;
         OnHit& onHit;
-        std::vector<Candidate>& buf;
         float& limit;
-        CB(const btVector3& f, const btVector3& t, LayerMask m, bool tr, OnHit& h, std::vector<Candidate>& b, float& l)
-            : from(f), to(t), mask(m), triggers(tr), onHit(h), buf(b), limit(l) {
+        CB(const btVector3& f, const btVector3& t, LayerMask m, bool tr, OnHit& h, float& l)
+            : from(f),
+              to(t),
+              fromXf(btQuaternion::getIdentity(), f),
+              toXf(btQuaternion::getIdentity(), t),
+              mask(m),
+              triggers(tr),
+              onHit(h),
+              limit(l) {
             btVector3 d = (t - f).normalized();
             for (int i = 0; i < 3; ++i) {
                 m_rayDirectionInverse[i] = d[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
@@ -123,26 +130,39 @@ void RayWalk(const btVector3& from, const btVector3& to, LayerMask mask, bool tr
             m_signs[2] = m_rayDirectionInverse[2] < 0;
             m_lambda_max = d.dot(t - f);
         }
+        // A collider that passed the mask and trigger checks.
+        void Test(Collider* c, const btCollisionObject* obj, const btCollisionShape* shape, const btTransform& xf) {
+            const bool convex = shape->isConvex();
+            if (convex && InsideProxy(from, obj) && PointInsideConvex(from, shape, xf)) return;
+            TriangleRayCallback cb(from, to);
+            cb.m_closestHitFraction = limit;
+            btCollisionWorld::rayTestSingle(fromXf, toXf, const_cast<btCollisionObject*>(obj), shape, xf, cb);
+            if (cb.hasHit()) {
+                onHit(c, static_cast<float>(cb.m_closestHitFraction), cb.m_hitPointWorld,
+                      cb.m_hitNormalWorld.normalized(), convex ? -1 : cb.triangle);
+            }
+        }
         bool process(const btBroadphaseProxy* proxy) override {
             auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
-            buf.clear();
-            World::AppendCandidates(obj, buf, false);
-            const btTransform ft(btQuaternion::getIdentity(), from), tt(btQuaternion::getIdentity(), to);
-            for (const Candidate& c : buf) {
+            if (obj->getUserIndex() == kProxyCollider) {
+                // A collider of its own: its Bullet object holds its shape, pose, object and trigger flag.
+                const auto* co = static_cast<const ColliderObject*>(obj);
+                if (!mask.Contains(co->go->layer()) || (co->trigger && !triggers)) return true;
+                Test(static_cast<Collider*>(obj->getUserPointer()), obj, obj->getCollisionShape(),
+                     obj->getWorldTransform());
+                return true;
+            }
+            const BodyState& b = *static_cast<Rigidbody*>(obj->getUserPointer())->state();
+            const btTransform& pose = b.rb->getWorldTransform();
+            for (std::size_t i = 0; i < b.children.size(); ++i) {
+                Collider* c = b.children[i];
                 if (!Accept(c, mask, triggers)) continue;
-                if (c.convex && InsideProxy(from, obj) && PointInsideConvex(from, c)) continue;
-                TriangleRayCallback cb(from, to);
-                cb.m_closestHitFraction = limit;
-                btCollisionWorld::rayTestSingle(ft, tt, obj, c.shape, c.xf, cb);
-                if (cb.hasHit()) {
-                    onHit(c, static_cast<float>(cb.m_closestHitFraction), cb.m_hitPointWorld,
-                          cb.m_hitNormalWorld.normalized(), c.convex ? -1 : cb.triangle);
-                }
+                Test(c, obj, c->state()->build.shape.get(), pose * b.compound->getChildTransform(static_cast<int>(i)));
             }
             return true;
         }
     };
-    CB cb(from, to, mask, triggers, onHit, W().rayScratch, limit);
+    CB cb(from, to, mask, triggers, onHit, limit);
     W().broadphase()->rayTest(from, to, cb);
 }
 
@@ -343,22 +363,28 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
     if (!CastInputs("Raycast", origin, direction, maxDistance, dir)) return false;
     W().Sync();
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
-    bool any = false;
-    RaycastHit best;
+    // The hit is made once, for the nearest: rays meet several colliders on their way.
+    Collider* best = nullptr;
+    float bestDistance = 0.f;
+    btVector3 bestPoint, bestNormal;
+    int bestTriangle = -1;
     float limit = 1.f;
     RayWalk(from, to, layerMask, HitsTriggers(q), limit,
-            [&](const Candidate& c, float fraction, const btVector3& p, const btVector3& n, int tri) {
+            [&](Collider* c, float fraction, const btVector3& p, const btVector3& n, int tri) {
                 const float d = fraction * maxDistance;
-                if (!any || d < best.distance ||
-                    (d == best.distance && c.collider->GetInstanceID() < best.collider->GetInstanceID())) {
-                    best = MakeHit(c.collider, FromBt(p), FromBt(n), d, tri);
-                    any = true;
+                if (!best || d < bestDistance ||
+                    (d == bestDistance && c->GetInstanceID() < best->GetInstanceID())) {
+                    best = c;
+                    bestDistance = d;
+                    bestPoint = p;
+                    bestNormal = n;
+                    bestTriangle = tri;
                     // Equal distances still compete on creation order.
                     limit = std::min(1.f, fraction * (1.f + 1e-6f));
                 }
             });
-    if (any) hitInfo = best;
-    return any;
+    if (best) hitInfo = MakeHit(best, FromBt(bestPoint), FromBt(bestNormal), bestDistance, bestTriangle);
+    return best != nullptr;
 }
 
 int Physics::RaycastNonAlloc(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> results,
@@ -371,8 +397,8 @@ int Physics::RaycastNonAlloc(const Vector3& origin, const Vector3& direction, st
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
     float limit = 1.f;
     RayWalk(from, to, layerMask, HitsTriggers(q), limit,
-            [&](const Candidate& c, float fraction, const btVector3& p, const btVector3& n, int tri) {
-                hits.push_back(MakeHit(c.collider, FromBt(p), FromBt(n), fraction * maxDistance, tri));
+            [&](Collider* c, float fraction, const btVector3& p, const btVector3& n, int tri) {
+                hits.push_back(MakeHit(c, FromBt(p), FromBt(n), fraction * maxDistance, tri));
             });
     SortHits(hits);
     return CopyOut(hits, results);

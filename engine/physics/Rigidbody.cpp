@@ -11,7 +11,7 @@
 
 namespace vl {
 
-using namespace physics_detail;
+using namespace physics::detail;
 
 namespace {
 bool RefuseVector(const Rigidbody* r, const char* what, const Vector3& v) {

@@ -14,10 +14,10 @@ namespace vl {
 template <class T>
 class FieldList;
 
-namespace physics_detail {
+namespace physics::detail {
 struct BodyState;
 class World;
-}  // namespace physics_detail
+}  // namespace physics::detail
 
 enum RigidbodyConstraints : std::uint8_t {
     FreezeNone = 0,
@@ -81,18 +81,18 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    physics_detail::BodyState* state() const { return state_.get(); }
+    physics::detail::BodyState* state() const { return state_.get(); }
 
 private:
     friend void VlDescribeFields(Rigidbody*, FieldList<Rigidbody>&);   // data-set fields
-    friend class physics_detail::World;
+    friend class physics::detail::World;
     float mass_ = 1.f;
     float drag_ = 0.f;
     float angularDrag_ = 0.05f;
     bool useGravity_ = true;
     bool isKinematic_ = false;
     RigidbodyConstraints constraints_ = FreezeNone;
-    std::unique_ptr<physics_detail::BodyState> state_;
+    std::unique_ptr<physics::detail::BodyState> state_;
 };
 
 }  // namespace vl

@@ -13,11 +13,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
-namespace vl::physics_detail {
+namespace vl::physics::detail {
 
 namespace {
-// Manifold points closer than this count as touching (metres).
-constexpr btScalar kContactOffset = 0.01f;
 constexpr btScalar kFriction = 0.6f;
 
 struct SideInfo {
@@ -87,33 +85,6 @@ struct PairFilter final : btOverlapFilterCallback {
     }
 };
 
-Collider* ColliderOf(const btCollisionObject* o, int index) {
-    if (o->getUserIndex() == kProxyCollider) return static_cast<Collider*>(o->getUserPointer());
-    auto* r = static_cast<Rigidbody*>(o->getUserPointer());
-    auto& ch = r->state()->children;
-    if (ch.empty()) return nullptr;
-    if (ch.size() == 1) return ch[0];
-    if (index >= 0 && index < static_cast<int>(ch.size())) return ch[static_cast<std::size_t>(index)];
-    return ch[0];
-}
-
-btVector3 VelocityOf(const Collider* c) {
-    if (c->state()->controller) return ToBt(static_cast<const CharacterController*>(c)->velocity());
-    if (Rigidbody* r = c->state()->body) return r->state()->lastVelocity;
-    return btVector3(0, 0, 0);
-}
-
-// Destroyed, or going to be at the end of the frame (itself or an object above it).
-bool Gone(const Object* c, GameObject* go) {
-    if (!c || c->IsDestroying()) return true;
-    for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
-        if (t->gameObject()->IsDestroying()) return true;
-    }
-    return false;
-}
-bool Gone(const Collider* c) { return !c || Gone(c, c->gameObject()); }
-bool Alive(const Ref<Collider>& r) { return !Gone(r.get()); }
-
 struct Hooks {
     Hooks() {
         Engine::AddHook(Phase::FixedStep, HookOrder::kPhysicsStep, [] { World::Get().Step(Time::fixedDeltaTime()); },
@@ -157,9 +128,11 @@ World::World() {
     nodeStack.reserve(256);
     scratch.reserve(256);
     moveScratch.reserve(256);
-    rayScratch.reserve(64);
     hitScratch.reserve(256);
+    contacts_.reserve(256);
     pairs_.reserve(64);
+    entering_.reserve(64);
+    staying_.reserve(64);
     prev_.reserve(64);
     nextPrev_.reserve(64);
     events_.reserve(64);
@@ -180,11 +153,14 @@ void World::Reset() {
     }
     colliders_.clear();
     bodies_.clear();
+    contacts_.clear();
     pairs_.clear();
     prev_.clear();
+    nextPrev_.clear();
     events_.clear();
     delivering_.clear();
     syncedEpoch_ = ~std::uint64_t(0);
+    treeLeaves_.fill(0);
     matrix_.fill(0xFFFFFFFFu);
     queriesHitTriggers = true;
     SetGravity(btVector3(0, -9.81f, 0));
@@ -297,8 +273,10 @@ void World::Rebuild(Collider* c) {
 
 void World::AddStandalone(Collider* c) {
     ColliderState& s = *c->state();
-    s.object = std::make_unique<btCollisionObject>();
-    btCollisionObject* o = s.object.get();
+    s.object = std::make_unique<ColliderObject>();
+    ColliderObject* o = s.object.get();
+    o->go = s.go;
+    o->trigger = c->isTrigger();
     o->setCollisionShape(s.build.shape.get());
     o->setWorldTransform(s.world);
     o->setUserIndex(kProxyCollider);
@@ -307,7 +285,11 @@ void World::AddStandalone(Collider* c) {
     int flags = s.controller ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (c->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     o->setCollisionFlags(flags);
-    o->setActivationState(DISABLE_DEACTIVATION);
+    // Bullet refreshes the bounds of every active object at each step. A collider that no body carries
+    // moves only with its transform, and SyncAll refreshes it then; asleep, Bullet leaves it alone and its
+    // broadphase leaf settles in the tree of still leaves.
+    const bool still = !s.controller && !s.body;
+    o->setActivationState(still ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     dynamics_->addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
 }
 
@@ -479,8 +461,27 @@ void World::ControllerMoved(CharacterController* c, std::uint64_t epochBefore) {
 }
 
 void World::Sync() {
+    BalanceTrees();
     if (Transform::pose_epoch() == syncedEpoch_) return;
     SyncAll();
+}
+
+void World::BalanceTrees() {
+    // Bullet inserts leaves one at a time and refines a tree by a few leaves per step, so a burst of
+    // colliders added in order (a scene's grid of tiles) leaves a deep tree that every query walks. After
+    // a burst, the tree is rebuilt top-down once; small changes are left to Bullet's own refinement.
+    constexpr int kBurst = 64;
+    constexpr int kBottomUpBelow = 32;   // Bullet pairs smaller groups bottom-up, in cubic time
+    for (std::size_t i = 0; i < treeLeaves_.size(); ++i) {
+        btDbvt& tree = broadphase_->m_sets[i];
+        int& base = treeLeaves_[i];
+        base = std::min(base, tree.m_leaves);
+        const int grown = tree.m_leaves - base;
+        if (grown >= kBurst && grown * 4 >= tree.m_leaves) {
+            tree.optimizeTopDown(kBottomUpBelow);
+            base = tree.m_leaves;
+        }
+    }
 }
 
 void World::SyncAll() {
@@ -498,7 +499,7 @@ void World::SyncAll() {
             continue;
         }
         if (s.object) {
-            if (!ComputeColliderWorld(c, kKeepsPose)) continue;
+            if (!ComputeColliderWorld(c, kKeepsPose) || s.world == s.object->getWorldTransform()) continue;
             s.object->setWorldTransform(s.world);
             dynamics_->updateSingleAabb(s.object.get());
         } else if (s.body && t != s.body->transform()) {
@@ -562,6 +563,7 @@ void World::Step(float dt) {
         b.lastVelocity = rb->getLinearVelocity();
     }
     dynamics_->stepSimulation(dt, 0, dt);
+    BalanceTrees();   // the step moves leaves that stayed still for two steps to the tree of still ones
     WriteBack();
     GatherPairs();
 }
@@ -589,184 +591,6 @@ void World::WriteBack() {
         if (s.object && s.body && s.version != c->transform()->pose_version()) UpdateColliderPose(c);
     }
     if (wasSynced) syncedEpoch_ = Transform::pose_epoch();
-}
-
-namespace {
-struct RawContact {
-    Collider* a;
-    Collider* b;
-    std::uint64_t ida, idb;
-    ContactPoint cp;
-    Vector3 impulse;
-};
-std::vector<RawContact>& Raw() {
-    static std::vector<RawContact> raw = [] {
-        std::vector<RawContact> v;
-        v.reserve(256);
-        return v;
-    }();
-    return raw;
-}
-}  // namespace
-
-void World::GatherPairs() {
-    auto& raw = Raw();
-    raw.clear();
-    const int n = dispatcher_->getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
-        const int np = m->getNumContacts();
-        for (int k = 0; k < np; ++k) {
-            const btManifoldPoint& p = m->getContactPoint(k);
-            if (p.getDistance() >= kContactOffset) continue;
-            Collider* c0 = ColliderOf(m->getBody0(), p.m_index0);
-            Collider* c1 = ColliderOf(m->getBody1(), p.m_index1);
-            if (!c0 || !c1 || c0 == c1) continue;
-            if (!LayersCollide(c0->gameObject()->layer(), c1->gameObject()->layer())) continue;
-            RawContact rc;
-            const bool flip = c0->GetInstanceID() > c1->GetInstanceID();
-            rc.a = flip ? c1 : c0;
-            rc.b = flip ? c0 : c1;
-            rc.ida = rc.a->GetInstanceID();
-            rc.idb = rc.b->GetInstanceID();
-            btVector3 normalA = flip ? -p.m_normalWorldOnB : p.m_normalWorldOnB;
-            rc.cp.point = FromBt(flip ? p.getPositionWorldOnA() : p.getPositionWorldOnB());
-            rc.cp.normal = FromBt(normalA);
-            rc.cp.separation = static_cast<float>(p.getDistance());
-            rc.cp.thisCollider = rc.a;
-            rc.cp.otherCollider = rc.b;
-            rc.impulse = FromBt(normalA * p.getAppliedImpulse());
-            raw.push_back(rc);
-        }
-    }
-    std::sort(raw.begin(), raw.end(), [](const RawContact& x, const RawContact& y) {
-        return x.ida != y.ida ? x.ida < y.ida : x.idb < y.idb;
-    });
-    pairs_.clear();
-    for (const RawContact& rc : raw) {
-        if (pairs_.empty() || pairs_.back().ida != rc.ida || pairs_.back().idb != rc.idb) {
-            PairRecord pr;
-            pr.a = rc.a;
-            pr.b = rc.b;
-            pr.ida = rc.ida;
-            pr.idb = rc.idb;
-            pr.trigger = rc.a->isTrigger() || rc.b->isTrigger();
-            pr.contactCount = 0;
-            pr.impulse = Vector3();
-            pr.relativeVelocity = FromBt(VelocityOf(rc.b) - VelocityOf(rc.a));
-            pairs_.push_back(pr);
-        }
-        PairRecord& pr = pairs_.back();
-        if (pr.contactCount < static_cast<int>(pr.contacts.size())) pr.contacts[static_cast<std::size_t>(pr.contactCount++)] = rc.cp;
-        pr.impulse += rc.impulse;
-    }
-
-    // Diff against the previous step: exits first, then enters, then stays.
-    events_.clear();
-    nextPrev_.clear();
-    for (int pass = 0; pass < 3; ++pass) {
-        std::size_t i = 0, j = 0;
-        while (i < pairs_.size() || j < prev_.size()) {
-            int cmp;
-            if (i >= pairs_.size()) {
-                cmp = 1;
-            } else if (j >= prev_.size()) {
-                cmp = -1;
-            } else {
-                const PairRecord& c = pairs_[i];
-                const PrevPair& p = prev_[j];
-                cmp = c.ida != p.ida ? (c.ida < p.ida ? -1 : 1) : (c.idb != p.idb ? (c.idb < p.idb ? -1 : 1) : 0);
-            }
-            if (cmp < 0) {   // new pair
-                const PairRecord& c = pairs_[i];
-                if (pass == 1) events_.push_back({EventKind::Enter, c.trigger, Ref<Collider>(c.a), Ref<Collider>(c.b), static_cast<int>(i)});
-                if (pass == 0) nextPrev_.push_back({Ref<Collider>(c.a), Ref<Collider>(c.b), c.ida, c.idb, c.trigger});
-                ++i;
-            } else if (cmp > 0) {   // ended pair
-                const PrevPair& p = prev_[j];
-                if (pass == 0 && Alive(p.a) && Alive(p.b)) events_.push_back({EventKind::Exit, p.trigger, p.a, p.b, -1});
-                ++j;
-            } else {
-                const PairRecord& c = pairs_[i];
-                if (pass == 2) events_.push_back({EventKind::Stay, c.trigger, Ref<Collider>(c.a), Ref<Collider>(c.b), static_cast<int>(i)});
-                if (pass == 0) nextPrev_.push_back({prev_[j].a, prev_[j].b, c.ida, c.idb, c.trigger});
-                ++i;
-                ++j;
-            }
-        }
-    }
-    prev_.swap(nextPrev_);
-}
-
-// ---------------------------------------------------------------- callbacks
-namespace {
-void CallOn(GameObject* go, const PendingEvent& ev, Collider* other, const Collision* col) {
-    auto& comps = go->components();
-    for (std::size_t i = 0; i < comps.size(); ++i) {
-        Component* c = comps[i].get();
-        if (Gone(c, go) || !c->isActiveAndEnabled()) continue;
-        if (Gone(other)) return;
-        if (ev.trigger) {
-            switch (ev.kind) {
-                case EventKind::Enter: Engine::Guard("OnTriggerEnter", c, [&] { c->OnTriggerEnter(other); }); break;
-                case EventKind::Stay: Engine::Guard("OnTriggerStay", c, [&] { c->OnTriggerStay(other); }); break;
-                case EventKind::Exit: Engine::Guard("OnTriggerExit", c, [&] { c->OnTriggerExit(other); }); break;
-            }
-        } else {
-            switch (ev.kind) {
-                case EventKind::Enter: Engine::Guard("OnCollisionEnter", c, [&] { c->OnCollisionEnter(*col); }); break;
-                case EventKind::Stay: Engine::Guard("OnCollisionStay", c, [&] { c->OnCollisionStay(*col); }); break;
-                case EventKind::Exit: Engine::Guard("OnCollisionExit", c, [&] { c->OnCollisionExit(*col); }); break;
-            }
-        }
-    }
-}
-}  // namespace
-
-void World::DeliverEvents() {
-    delivering_.swap(events_);
-    events_.clear();
-    std::array<ContactPoint, 8> flipped;
-    for (const PendingEvent& ev : delivering_) {
-        for (int side = 0; side < 2; ++side) {
-            Collider* self = side == 0 ? ev.a.get() : ev.b.get();
-            Collider* other = side == 0 ? ev.b.get() : ev.a.get();
-            if (Gone(self) || Gone(other)) break;
-            Collision col;
-            if (!ev.trigger) {
-                col.collider = other;
-                col.gameObject = other->gameObject();
-                col.rigidbody = other->state()->body;
-                col.transform = col.rigidbody ? col.rigidbody->transform() : other->transform();
-                if (ev.pair >= 0 && ev.pair < static_cast<int>(pairs_.size())) {
-                    const PairRecord& pr = pairs_[static_cast<std::size_t>(ev.pair)];
-                    const auto count = static_cast<std::size_t>(pr.contactCount);
-                    if (side == 0) {
-                        col.contacts = std::span<const ContactPoint>(pr.contacts.data(), count);
-                        col.impulse = pr.impulse;
-                        col.relativeVelocity = pr.relativeVelocity;
-                    } else {
-                        for (std::size_t k = 0; k < count; ++k) {
-                            flipped[k] = pr.contacts[k];
-                            flipped[k].normal = -pr.contacts[k].normal;
-                            flipped[k].thisCollider = pr.contacts[k].otherCollider;
-                            flipped[k].otherCollider = pr.contacts[k].thisCollider;
-                        }
-                        col.contacts = std::span<const ContactPoint>(flipped.data(), count);
-                        col.impulse = -pr.impulse;
-                        col.relativeVelocity = -pr.relativeVelocity;
-                    }
-                }
-            }
-            GameObject* go = self->gameObject();
-            CallOn(go, ev, other, &col);
-            Rigidbody* body = self->state()->body;
-            if (body && !Gone(body, body->gameObject()) && body->gameObject() != go && !Gone(self)) {
-                CallOn(body->gameObject(), ev, other, &col);
-            }
-        }
-    }
-    delivering_.clear();
 }
 
 // ---------------------------------------------------------------- broadphase gathering
@@ -819,4 +643,4 @@ void World::Gather(const btVector3& mn, const btVector3& mx, std::vector<Candida
 
 btBroadphaseInterface* World::broadphase() { return broadphase_.get(); }
 
-}  // namespace vl::physics_detail
+}  // namespace vl::physics::detail

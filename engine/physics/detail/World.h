@@ -25,7 +25,7 @@ class Rigidbody;
 class Transform;
 }  // namespace vl
 
-namespace vl::physics_detail {
+namespace vl::physics::detail {
 
 inline btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
 inline Vector3 FromBt(const btVector3& v) {
@@ -59,10 +59,17 @@ struct ShapeBuild {
 // User index of Bullet objects: what their user pointer is.
 enum ProxyKind : int { kProxyCollider = 1, kProxyBody = 2 };
 
+// The Bullet object of a collider that is not a compound child. It carries what a ray's walk checks on
+// every collider it passes, so that rejecting one does not reach into the component.
+struct ColliderObject final : btCollisionObject {
+    GameObject* go = nullptr;   // the collider's object, for its live layer
+    bool trigger = false;
+};
+
 struct ColliderState {
     Collider* owner = nullptr;
     ShapeBuild build;
-    std::unique_ptr<btCollisionObject> object;   // when standalone (not a compound child)
+    std::unique_ptr<ColliderObject> object;      // when standalone (not a compound child)
     Rigidbody* body = nullptr;                   // attached body (compound child, or a trigger riding it)
     int child = -1;                              // index in the body's compound
     btTransform world = btTransform::getIdentity();
@@ -96,6 +103,15 @@ struct Candidate {
     btVector3 aabbMin, aabbMax;
     bool convex;
     btCollisionObject* object;
+};
+
+// One touching manifold point, seen from the lower-id collider.
+struct ContactRecord {
+    Collider* a;
+    Collider* b;
+    std::uint64_t ida, idb;
+    ContactPoint cp;
+    Vector3 impulse;
 };
 
 struct PairRecord {
@@ -167,7 +183,6 @@ public:
     // Scratch reused by queries and moves (single-threaded engine).
     std::vector<Candidate> scratch;
     std::vector<Candidate> moveScratch;
-    std::vector<Candidate> rayScratch;
     std::vector<RaycastHit> hitScratch;
     btAlignedObjectArray<const btDbvtNode*> nodeStack;
 
@@ -184,8 +199,12 @@ private:
     bool ComputeColliderWorld(Collider* c, const char* ifNotFinite);
     // The same for a body's transform.
     bool BodyPose(Rigidbody* r, btTransform& pose, const char* ifNotFinite);
-    void GatherPairs();
     void WriteBack();
+    // Rebuilds a broadphase tree that grew by a burst of leaves since it was last rebuilt.
+    void BalanceTrees();
+    // After a step (WorldEvents.cpp): the touching pairs, then the events that differ from last step's.
+    void GatherPairs();
+    void DiffPairs();
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -198,10 +217,13 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
     std::uint64_t syncedEpoch_ = ~std::uint64_t(0);
+    std::array<int, 2> treeLeaves_{};   // per broadphase tree: leaves at its last rebuild, or fewer since
 
-    std::vector<PairRecord> pairs_;
-    std::vector<PrevPair> prev_;
+    std::vector<ContactRecord> contacts_;
+    std::vector<PairRecord> pairs_;   // this step's, in pair order (lower id, then higher id)
+    std::vector<PrevPair> prev_;      // last step's, in the same order
     std::vector<PrevPair> nextPrev_;
+    std::vector<int> entering_, staying_;   // indices in pairs_
     std::vector<PendingEvent> events_;
     std::vector<PendingEvent> delivering_;
 };
@@ -224,4 +246,4 @@ struct SweepResult {
 bool SweepCandidate(const btConvexShape* shape, const btTransform& from, const btVector3& motion, const Candidate& c,
                     SweepResult& out);
 
-}  // namespace vl::physics_detail
+}  // namespace vl::physics::detail

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -122,6 +123,38 @@ INSTANTIATE_TEST_SUITE_P(Ledges, Steps_,
                          ::testing::Values(Step{"under the offset", 0.25f, true},
                                            Step{"over the offset", 0.4f, false}),
                          vl::test::CaseName{});
+
+// Either side of stepOffset (0.3): the ledge is measured from the ground the capsule stands on, not from its
+// feet, which float the contact gap (a quarter of the skin) above that ground.
+struct Ledge {
+    float skin;
+    float height;
+    bool climbs;
+};
+class LedgeLimit : public ControllerTest, public ::testing::WithParamInterface<Ledge> {};
+
+TEST_P(LedgeLimit, ClimbsNoHigherThanStepOffsetWhateverTheSkin) {
+    const Ledge& c = GetParam();
+    cc->set_skinWidth(c.skin);
+    Box("Step", {0, c.height / 2, 2}, {4, c.height, 2});   // from z 1 to 3
+    Walk({0, 0, 2}, 1.2f);
+    if (c.climbs) {
+        EXPECT_NEAR(Feet().y, c.height, 0.03f) << "skin " << c.skin << ", ledge " << c.height;
+        EXPECT_GT(Feet().z, 2.f);
+    } else {
+        EXPECT_NEAR(Feet().y, 0.f, 0.03f) << "skin " << c.skin << ", ledge " << c.height;
+        EXPECT_LT(Feet().z, 1.f - 0.27f);
+        EXPECT_TRUE(cc->collisionFlags() & Sides);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(AroundTheLimit, LedgeLimit,
+                         ::testing::Values(Ledge{0.04f, 0.29f, true}, Ledge{0.04f, 0.30f, true},
+                                           Ledge{0.04f, 0.31f, false}, Ledge{0.08f, 0.29f, true},
+                                           Ledge{0.08f, 0.30f, true}, Ledge{0.08f, 0.31f, false}),
+                         [](const ::testing::TestParamInfo<Ledge>& p) {
+                             return "skin" + std::to_string(std::lround(p.param.skin * 100)) + "cm_ledge" +
+                                    std::to_string(std::lround(p.param.height * 100)) + "cm";
+                         });
 
 TEST_F(ControllerTest, SlidesAlongAWallKeepingTheTangentialPart) {
     Box("Wall", {0, 1, 1.5f}, {10, 2, 1});   // face at z = 1

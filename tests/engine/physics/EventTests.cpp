@@ -57,6 +57,31 @@ TEST_F(TriggerTest, TeleportInAndOutBetweenStepsRaisesNothing) {
     EXPECT_EQ(Journal(), (std::vector<std::string>{"Zone TriggerEnter Visitor", "Visitor TriggerEnter Zone"}));
 }
 
+TEST_F(TriggerTest, OneStepReportsExitsThenEntersThenStays) {
+    // Created in this order, so pair order (C, A, B) differs from the order the events must come in.
+    GameObject* c = Visitor("C");
+    GameObject* a = Visitor("A");
+    GameObject* b = Visitor("B");
+    a->transform()->set_position({0.5f, 0, 0});
+    b->transform()->set_position({-0.5f, 0, 0});
+    Steps(1);
+    Journal().clear();
+    b->transform()->set_position({10, 0, 5});
+    c->transform()->set_position({0, 0, 0.5f});
+    Steps(1);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Zone TriggerExit B", "B TriggerExit Zone", "Zone TriggerEnter C",
+                                                   "C TriggerEnter Zone", "Zone TriggerStay A", "A TriggerStay Zone"}));
+}
+
+TEST_F(TriggerTest, SettledTriggerMovedOntoAStillBodyRaisesEnter) {
+    Visitor();
+    Steps(5);
+    EXPECT_TRUE(Journal().empty());
+    zone->transform()->set_position({10, 0, 0});
+    Steps(1);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Zone TriggerEnter Visitor", "Visitor TriggerEnter Zone"}));
+}
+
 TEST_F(TriggerTest, StaticCollidersNeverRaiseTriggers) {
     Sphere("Rock", {0, 0, 0}, 0.5f);
     Steps(3);

@@ -1,6 +1,8 @@
 // Rays, shape casts and overlaps on one small fixture scene.
+#include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <string>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -237,6 +239,54 @@ TEST_F(QueryTest, TransformChangesAndActivityAreSeenAtOnce) {
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 0.5f, 2e-3f) << "now 5 deep, reaching back to z 0.5";
 }
+
+// A static collider that has settled (stepped a few times, so the world no longer refreshes it on its own),
+// then changed through its own transform or its parent's: rays find it at its new place only, at once and
+// after more steps.
+struct StaticChange {
+    const char* name;
+    Vector3 gateLocal;   // the gate's local position under the rig (was 0, 0, 5)
+    Vector3 rigPosition;
+    float rigYaw;        // degrees
+    float rigScale;
+    Vector3 newCentre;
+    float newTop;        // height of the gate's top face
+};
+class MovedStatics : public PhysicsTest, public ::testing::WithParamInterface<StaticChange> {};
+
+TEST_P(MovedStatics, AreFoundAtTheirNewPlaceOnly) {
+    const StaticChange& c = GetParam();
+    GameObject* rig = Make("Rig", Vector3::zero);
+    BoxCollider* gate = Box("Gate", {0, 0, 5}, {1, 1, 1});
+    gate->transform()->SetParent(rig->transform());
+    Steps(3);
+    gate->transform()->set_localPosition(c.gateLocal);
+    rig->transform()->set_position(c.rigPosition);
+    rig->transform()->set_rotation(Quaternion::Euler(0, c.rigYaw, 0));
+    rig->transform()->set_localScale(Vector3::one * c.rigScale);
+    auto down = [](const Vector3& p, RaycastHit& hit) {
+        return Physics::Raycast(p + Vector3(0, 5, 0), Vector3::down, hit, 10);
+    };
+    for (const char* when : {"at once", "after steps"}) {
+        RaycastHit hit;
+        ASSERT_TRUE(down(c.newCentre, hit)) << c.name << ", " << when;
+        EXPECT_EQ(hit.collider, gate);
+        EXPECT_NEAR(hit.distance, 5.f - c.newTop, 2e-3f) << c.name << ", " << when;
+        EXPECT_FALSE(down({0, 0, 5}, hit)) << c.name << ", " << when << ": still at its old place";
+        Steps(3);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(
+    Changes, MovedStatics,
+    ::testing::Values(StaticChange{"moved", {3, 0, 5}, Vector3::zero, 0.f, 1.f, {3, 0, 5}, 0.5f},
+                      StaticChange{"parent moved", {0, 0, 5}, {3, 0, 0}, 0.f, 1.f, {3, 0, 5}, 0.5f},
+                      StaticChange{"parent turned", {0, 0, 5}, Vector3::zero, 90.f, 1.f, {5, 0, 0}, 0.5f},
+                      StaticChange{"parent scaled", {0, 0, 5}, Vector3::zero, 0.f, 2.f, {0, 0, 10}, 1.f}),
+    [](const ::testing::TestParamInfo<StaticChange>& p) {
+        std::string n = p.param.name;
+        std::replace(n.begin(), n.end(), ' ', '_');
+        return n;
+    });
 
 TEST_F(QueryTest, PersistentObjectsStayQueryable) {
     Objects::DontDestroyOnLoad(ball->gameObject());
