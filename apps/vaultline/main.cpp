@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
                         Time::unscaledTime());
         }
         if (opt.realtime) {
-            auto due = start + std::chrono::duration<double>(frame * opt.dt);
+            auto due = start + std::chrono::duration<double>(static_cast<double>(frame) * opt.dt);
             std::this_thread::sleep_until(due);
         }
     }

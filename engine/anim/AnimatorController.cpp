@@ -169,8 +169,8 @@ struct Compiler {
                 }
                 if (!two) {
                     std::stable_sort(cl.children.begin() + cs.firstChild, cl.children.end(),
-                                     [](const animdetail::MotionChild& a, const animdetail::MotionChild& b) {
-                                         return a.threshold < b.threshold;
+                                     [](const animdetail::MotionChild& lhs, const animdetail::MotionChild& rhs) {
+                                         return lhs.threshold < rhs.threshold;
                                      });
                 }
                 break;

@@ -113,7 +113,7 @@ public:
         bool defaultBool = false;
     };
 
-    explicit AnimatorControllerBuilder(std::string name = "Controller") : name(std::move(name)) {}
+    explicit AnimatorControllerBuilder(std::string controllerName = "Controller") : name(std::move(controllerName)) {}
 
     std::string name;
     std::vector<Parameter> parameters;

@@ -23,7 +23,7 @@ public:
         Quaternion restRotation;
     };
 
-    explicit Avatar(std::string name = "Avatar") : name(std::move(name)) {}
+    explicit Avatar(std::string avatarName = "Avatar") : name(std::move(avatarName)) {}
 
     std::string name;
     bool isHuman = true;

@@ -349,11 +349,11 @@ public:
                 {
                     const std::string& path = String(j, p, "a template's resource path");
                     if (!path.empty()) {
-                        TemplateRef t = TemplateForData(path, false, Where(p));
-                        if (t->ready())
-                            v.tpl = std::move(t);
+                        TemplateRef tpl = TemplateForData(path, false, Where(p));
+                        if (tpl->ready())
+                            v.tpl = std::move(tpl);
                         else
-                            v.tplWeak = t;
+                            v.tplWeak = tpl;
                     }
                 }
                 break;
