@@ -42,15 +42,6 @@ bool IsError(int rc) { return rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLIT
 // An empty string_view may carry a null pointer, which SQLite would bind as NULL instead of "".
 const char* TextPtr(std::string_view s) { return s.data() ? s.data() : ""; }
 
-std::string Quote(std::string_view s) {
-    std::string out;
-    out.reserve(s.size() + 2);
-    out += '\'';
-    out += s;
-    out += '\'';
-    return out;
-}
-
 // The integrity check reports one problem per line; the log wants one line, and the first few
 // problems say enough.
 std::string OneLine(std::string text) {
@@ -153,7 +144,7 @@ struct KeyValueStore::Impl {
         // covers that by checkpointing with syncs.
         if (!PragmaText("PRAGMA journal_mode=WAL", text, reason, rc)) return fail(rc, reason);
         if (!inMemory && text != "wal") {
-            LogWarning("prefs: " + Quote(file) + " runs in journal mode '" + text + "', not WAL");
+            LogWarningFormat("prefs: '{}' runs in journal mode '{}', not WAL", file, text);
         }
         if (!Exec("PRAGMA synchronous=NORMAL", reason, rc)) return fail(rc, reason);
         if (!inMemory) {
@@ -217,22 +208,22 @@ struct KeyValueStore::Impl {
         std::error_code ec;
         const bool exists = fs::exists(fs::symlink_status(path, ec));
         if (busy || !exists) {
-            LogError("prefs: cannot open the store " + Quote(path) + " (" + reason + ")");
+            LogErrorFormat("prefs: cannot open the store '{}' ({})", path, reason);
             OpenMemory();
             return;
         }
         std::string aside, moveReason;
         if (!MoveAside(aside, moveReason)) {
-            LogError("prefs: the store " + Quote(path) + " cannot be used (" + reason +
-                     ") and could not be moved to " + Quote(aside) + " (" + moveReason + ")");
+            LogErrorFormat("prefs: the store '{}' cannot be used ({}) and could not be moved to '{}' ({})",
+                           path, reason, aside, moveReason);
             OpenMemory();
             return;
         }
-        LogError("prefs: the store " + Quote(path) + " cannot be used (" + reason + "); moved it to " +
-                 Quote(aside) + " and started a new one");
+        LogErrorFormat("prefs: the store '{}' cannot be used ({}); moved it to '{}' and started a new one",
+                       path, reason, aside);
         OpenOutcome fresh = TryOpen(path, false);
         if (fresh.ok) return;
-        LogError("prefs: cannot start a new store at " + Quote(path) + " (" + fresh.reason + ")");
+        LogErrorFormat("prefs: cannot start a new store at '{}' ({})", path, fresh.reason);
         OpenMemory();
     }
 
@@ -246,8 +237,7 @@ struct KeyValueStore::Impl {
             sqlite3_stmt* s = stmts[which];
             if (!s) return rc;  // no store at all; already logged
             if (key.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-                LogError(std::string("prefs: cannot ") + what + " a key of " + std::to_string(key.size()) +
-                         " bytes");
+                LogErrorFormat("prefs: cannot {} a key of {} bytes", what, key.size());
                 return SQLITE_TOOBIG;
             }
             if (which != kDeleteAll) {
@@ -265,8 +255,8 @@ struct KeyValueStore::Impl {
             Recover(error, false);
         }
         if (IsError(rc)) {
-            LogError(std::string("prefs: could not ") + what + " " + Quote(key) + " in " + Quote(path) +
-                     " (" + (error.empty() ? sqlite3_errstr(rc) : error) + ")");
+            LogErrorFormat("prefs: could not {} '{}' in '{}' ({})", what, key, path,
+                           error.empty() ? sqlite3_errstr(rc) : error.c_str());
         }
         return rc;
     }
@@ -347,8 +337,7 @@ void KeyValueStore::SetFloat(std::string_view key, float value) {
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
     if (value.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        LogError("prefs: cannot set " + Quote(key) + " to a string of " + std::to_string(value.size()) +
-                 " bytes");
+        LogErrorFormat("prefs: cannot set '{}' to a string of {} bytes", key, value.size());
         return;
     }
     impl_->Set(key, Kind::String, [value](sqlite3_stmt* s) {
@@ -381,7 +370,7 @@ void KeyValueStore::Save() {
         return;
     }
     if (rc != SQLITE_OK) {
-        LogError("prefs: could not flush " + Quote(impl_->path) + " (" + sqlite3_errmsg(impl_->db) + ")");
+        LogErrorFormat("prefs: could not flush '{}' ({})", impl_->path, sqlite3_errmsg(impl_->db));
     }
 }
 

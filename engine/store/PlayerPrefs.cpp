@@ -66,8 +66,7 @@ void OpenIn(const std::string& directory) {
     } else {
         std::error_code ec;
         fs::create_directories(directory, ec);
-        if (ec)
-            LogError("prefs: cannot create the data directory '" + directory + "' (" + ec.message() + ")");
+        if (ec) LogErrorFormat("prefs: cannot create the data directory '{}' ({})", directory, ec.message());
         s.store = std::make_unique<KeyValueStore>((fs::path(directory) / PlayerPrefs::kFileName).string());
     }
     Listen(s);
@@ -91,7 +90,7 @@ std::string PlayerPrefs::OpenTemporary() {
         dir = pattern;
         State().tempDir = dir;
     } else {
-        LogError("prefs: cannot create a temporary directory under '" + base.string() + "'");
+        LogErrorFormat("prefs: cannot create a temporary directory under '{}'", base.string());
     }
     OpenIn(dir);
     return dir;
