@@ -256,9 +256,8 @@ Coroutine* StartCoroutine(Component* host, Routine routine) {
         return nullptr;
     }
     if (!host->gameObject()->activeInHierarchy()) {
-        LogError("Coroutine couldn't be started because the game object '" + host->gameObject()->name() +
-                     "' is inactive!",
-                 host);
+        LogErrorFormat(host, "Coroutine couldn't be started because the game object '{}' is inactive!",
+                       host->gameObject()->name());
         return nullptr;
     }
     Coroutine* c = CoroutineAccess::Make();

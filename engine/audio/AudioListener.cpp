@@ -22,7 +22,7 @@ float AudioListener::volume() { return masterVolume; }
 
 void AudioListener::set_volume(float v) {
     if (!std::isfinite(v)) {
-        LogError("AudioListener: volume " + std::to_string(v) + " is not a number; kept");
+        LogErrorFormat("AudioListener: volume {} is not a number; kept", v);
         return;
     }
     masterVolume = Mathf::Clamp01(v);

@@ -20,9 +20,8 @@ std::string Where(const AudioSource* s) { return "AudioSource on '" + s->gameObj
 float AudioSource::ClipLength(const AudioClip* c) const {
     if (!c) return 0.f;
     if (!std::isfinite(c->length) || c->length < 0.f) {
-        LogError(Where(this) + ": clip '" + c->name + "' has an invalid length " + std::to_string(c->length) +
-                     "; played as length 0",
-                 this);
+        LogErrorFormat(this, "{}: clip '{}' has an invalid length {}; played as length 0", Where(this),
+                       c->name, c->length);
         return 0.f;
     }
     return c->length;
@@ -52,9 +51,7 @@ void AudioSource::set_clip(AudioClipRef clip) {
 
 void AudioSource::set_volume(float v) {
     if (!std::isfinite(v)) {
-        LogError(Where(this) + ": volume " + std::to_string(v) + " is not a number; kept " +
-                     std::to_string(volume_),
-                 this);
+        LogErrorFormat(this, "{}: volume {} is not a number; kept {}", Where(this), v, volume_);
         return;
     }
     volume_ = Mathf::Clamp01(v);
@@ -62,11 +59,11 @@ void AudioSource::set_volume(float v) {
 
 void AudioSource::Play() {
     if (!isActiveAndEnabled()) {
-        LogWarning(Where(this) + ": cannot play a disabled audio source", this);
+        LogWarningFormat(this, "{}: cannot play a disabled audio source", Where(this));
         return;
     }
     if (!clip_) {
-        LogError(Where(this) + ": Play with no clip", this);
+        LogErrorFormat(this, "{}: Play with no clip", Where(this));
         return;
     }
     const double now = Now();
@@ -89,11 +86,11 @@ void AudioSource::Play() {
 
 void AudioSource::PlayOneShot(const AudioClipRef& clip, float volumeScale) {
     if (!isActiveAndEnabled()) {
-        LogWarning(Where(this) + ": cannot play a disabled audio source", this);
+        LogWarningFormat(this, "{}: cannot play a disabled audio source", Where(this));
         return;
     }
     if (!clip) {
-        LogError(Where(this) + ": PlayOneShot with no clip", this);
+        LogErrorFormat(this, "{}: PlayOneShot with no clip", Where(this));
         return;
     }
     if (!std::isfinite(volumeScale)) volumeScale = 1.f;
@@ -173,9 +170,7 @@ void AudioSource::set_time(float seconds) {
 void AudioSource::Awake() {
     if (!std::isfinite(volume_) || volume_ < 0.f || volume_ > 1.f) {
         const float v = std::isfinite(volume_) ? Mathf::Clamp01(volume_) : 1.f;
-        LogWarning(
-            Where(this) + ": volume " + std::to_string(volume_) + " outside 0..1; using " + std::to_string(v),
-            this);
+        LogWarningFormat(this, "{}: volume {} outside 0..1; using {}", Where(this), volume_, v);
         volume_ = v;
     }
 }

@@ -38,7 +38,7 @@ float Time::unscaledDeltaTime() { return T().inFixed ? T().fixedDeltaTime : T().
 float Time::fixedDeltaTime() { return T().fixedDeltaTime; }
 void Time::set_fixedDeltaTime(float s) {
     if (!(s > 0.f)) {
-        LogError("Time.fixedDeltaTime must be positive; kept " + std::to_string(T().fixedDeltaTime));
+        LogErrorFormat("Time.fixedDeltaTime must be positive; kept {}", T().fixedDeltaTime);
         return;
     }
     T().fixedDeltaTime = s;
@@ -496,7 +496,7 @@ void Component::Invoke(std::string_view name, float delay) { InvokeRepeating(nam
 
 void Component::InvokeRepeating(std::string_view name, float delay, float repeatRate) {
     if (!HasReceiver(name)) {
-        LogError("Trying to Invoke method: " + this->name() + "." + std::string(name) + " couldn't be called.", this);
+        LogErrorFormat(this, "Trying to Invoke method: {}.{} couldn't be called.", this->name(), name);
         return;
     }
     S().invokes.push_back({Ref<Component>(this), std::string(name), Time::timeAsDouble() + std::max(0.f, delay),

@@ -47,7 +47,7 @@ Scene* GameObject::scene() const {
 }
 
 void GameObject::set_tag(std::string tag) {
-    if (!Tags::IsDefined(tag)) LogError("Tag: " + tag + " is not defined.", this);
+    if (!Tags::IsDefined(tag)) LogErrorFormat(this, "Tag: {} is not defined.", tag);
     tag_ = std::move(tag);
 }
 
@@ -111,7 +111,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     if (!component) return nullptr;
     if (dynamic_cast<Transform*>(component.get())) {
-        LogError("Cannot add a second Transform to " + name_, this);
+        LogErrorFormat(this, "Cannot add a second Transform to {}", name_);
         return nullptr;
     }
     return Attach(std::move(component));
@@ -147,7 +147,7 @@ void GameObject::SendMessage(std::string_view name, const MessageArg& arg, bool 
         Engine::Guard("SendMessage", c, [&] { c->CallReceiver(name, arg); });
     }
     if (!found && requireReceiver) {
-        LogError("SendMessage " + std::string(name) + " has no receiver!", this);
+        LogErrorFormat(this, "SendMessage {} has no receiver!", name);
     }
 }
 

@@ -1,6 +1,9 @@
 #include "engine/core/Log.h"
 
+#include <fmt/format.h>
+
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -86,6 +89,15 @@ void Write(LogLevel level, std::string_view message, const Object* context) {
         s.sinks[i].sink(entry);
     }
     --s.depth;
+}
+
+void WriteFormatted(LogLevel level, const Object* context, fmt::string_view format, fmt::format_args args) {
+    const auto& s = State();
+    const bool printed = level >= s.stderrLevel && s.stderrLevel != LogLevel::None;
+    if (!printed && s.sinks.empty()) return;
+    fmt::memory_buffer line;   // short lines stay on the stack
+    fmt::vformat_to(std::back_inserter(line), format, args);
+    Write(level, std::string_view(line.data(), line.size()), context);
 }
 
 }  // namespace Logger

@@ -1,6 +1,8 @@
 #pragma once
 // The engine log: every line goes to stderr (filtered by level) and to every registered sink, so tests
 // and tools can capture what the game printed.
+#include <fmt/core.h>
+
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -32,6 +34,8 @@ LogLevel StderrLevel();
 // "info", "warning", "error", "exception", "none"; false for anything else.
 bool ParseLevel(std::string_view text, LogLevel& out);
 void Write(LogLevel level, std::string_view message, const Object* context = nullptr);
+// Formats, then writes; when no sink listens and stderr drops the level, it does not format at all.
+void WriteFormatted(LogLevel level, const Object* context, fmt::string_view format, fmt::format_args args);
 }  // namespace Logger
 
 inline void Log(std::string_view message, const Object* context = nullptr) {
@@ -43,6 +47,34 @@ inline void LogWarning(std::string_view message, const Object* context = nullptr
 inline void LogError(std::string_view message, const Object* context = nullptr) {
     Logger::Write(LogLevel::Error, message, context);
 }
+// The formatting forms: LogFormat("loaded {} in {:.2f} s", name, seconds), with the format string
+// checked against the arguments when the call compiles. The context object, when there is one, comes
+// first: LogErrorFormat(this, "{}: no clip", name).
+template <class... Args>
+void LogFormat(fmt::format_string<Args...> format, Args&&... args) {
+    Logger::WriteFormatted(LogLevel::Info, nullptr, format, fmt::make_format_args(args...));
+}
+template <class... Args>
+void LogFormat(const Object* context, fmt::format_string<Args...> format, Args&&... args) {
+    Logger::WriteFormatted(LogLevel::Info, context, format, fmt::make_format_args(args...));
+}
+template <class... Args>
+void LogWarningFormat(fmt::format_string<Args...> format, Args&&... args) {
+    Logger::WriteFormatted(LogLevel::Warning, nullptr, format, fmt::make_format_args(args...));
+}
+template <class... Args>
+void LogWarningFormat(const Object* context, fmt::format_string<Args...> format, Args&&... args) {
+    Logger::WriteFormatted(LogLevel::Warning, context, format, fmt::make_format_args(args...));
+}
+template <class... Args>
+void LogErrorFormat(fmt::format_string<Args...> format, Args&&... args) {
+    Logger::WriteFormatted(LogLevel::Error, nullptr, format, fmt::make_format_args(args...));
+}
+template <class... Args>
+void LogErrorFormat(const Object* context, fmt::format_string<Args...> format, Args&&... args) {
+    Logger::WriteFormatted(LogLevel::Error, context, format, fmt::make_format_args(args...));
+}
+
 // Logs the exception's type-independent text; `where` names the hook or routine that threw.
 void LogException(const std::exception& e, std::string_view where = {}, const Object* context = nullptr);
 void LogException(std::exception_ptr e, std::string_view where = {}, const Object* context = nullptr);

@@ -241,7 +241,7 @@ void Transform::MoveToScene(Scene* scene) {
 void Transform::SetParent(Transform* p, bool worldPositionStays) {
     if (p == parent_) return;
     if (p && p->IsChildOf(this)) {
-        LogError("SetParent would make " + gameObject()->name() + " its own ancestor", gameObject());
+        LogErrorFormat(gameObject(), "SetParent would make {} its own ancestor", gameObject()->name());
         return;
     }
     Vector3 wp = position();

@@ -63,8 +63,8 @@ const char* EnumInfo::NameOf(std::int64_t v) const {
 }
 
 bool EnumInfo::ValueOf(std::string_view n, std::int64_t& out) const {
-    for (const auto& [name, value] : members) {
-        if (name == n) {
+    for (const auto& [member, value] : members) {
+        if (member == n) {
             out = value;
             return true;
         }

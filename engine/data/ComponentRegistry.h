@@ -42,9 +42,6 @@ class Template;
 template <class C>
 C* CreateComponentOn(GameObject* go);
 
-// A template (prefab) asset: what Instantiate takes. Fields of this type are set from a resource path.
-using TemplateRef = std::shared_ptr<const Template>;
-
 enum class FieldKind : std::uint8_t {
     Bool,
     Int,  // int32
@@ -66,6 +63,9 @@ enum class FieldKind : std::uint8_t {
     TemplateRef,   // resource path of a template
     RecordRef,     // std::shared_ptr<const R>: resource path of a record
 };
+
+// A template (prefab) asset: what Instantiate takes. Fields of this type are set from a resource path.
+using TemplateRef = std::shared_ptr<const Template>;
 
 const char* FieldKindName(FieldKind kind);
 

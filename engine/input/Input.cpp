@@ -90,7 +90,7 @@ void ApplyMove(int id, Vector2 pos) {
     }
     int i = FindTouch(id);
     if (i < 0 || IsOver(s.touches[i].phase)) {
-        LogWarning("Input: move of " + PointerName(id) + ", which is not down; ignored");
+        LogWarningFormat("Input: move of {}, which is not down; ignored", PointerName(id));
         return;
     }
     Touch& t = s.touches[i];
@@ -111,7 +111,7 @@ void ApplyDown(int id, Vector2 pos) {
     if (id < 0) {
         int b = -id - 1;
         if (s.mouseHeld[b]) {
-            LogWarning("Input: " + PointerName(id) + " pressed while already down; taken as a move");
+            LogWarningFormat("Input: {} pressed while already down; taken as a move", PointerName(id));
             ApplyMove(id, pos);
             return;
         }
@@ -123,7 +123,7 @@ void ApplyDown(int id, Vector2 pos) {
     }
     int i = FindTouch(id);
     if (i >= 0 && !IsOver(s.touches[i].phase)) {
-        LogWarning("Input: " + PointerName(id) + " pressed while already down; taken as a move");
+        LogWarningFormat("Input: {} pressed while already down; taken as a move", PointerName(id));
         ApplyMove(id, pos);
         return;
     }
@@ -151,7 +151,7 @@ void ApplyUp(int id, const Vector2* pos, bool cancel) {
     if (id < 0) {
         int b = -id - 1;
         if (!s.mouseHeld[b]) {
-            LogWarning("Input: release of " + PointerName(id) + ", which is not down; ignored");
+            LogWarningFormat("Input: release of {}, which is not down; ignored", PointerName(id));
             return;
         }
         s.mouseHeld[b] = false;
@@ -162,7 +162,7 @@ void ApplyUp(int id, const Vector2* pos, bool cancel) {
     }
     int i = FindTouch(id);
     if (i < 0 || IsOver(s.touches[i].phase)) {
-        LogWarning("Input: release of " + PointerName(id) + ", which is not down; ignored");
+        LogWarningFormat("Input: release of {}, which is not down; ignored", PointerName(id));
         return;
     }
     Touch& t = s.touches[i];
@@ -192,8 +192,8 @@ void Apply(const Queued& q) {
         case Kind::UpInPlace:
         case Kind::Cancel:
             if (q.pointerId < MousePointer::kMiddle) {
-                LogWarning("Input: no " + PointerName(q.pointerId) +
-                           " (mouse buttons are -1, -2, -3); ignored");
+                LogWarningFormat("Input: no {} (mouse buttons are -1, -2, -3); ignored",
+                                 PointerName(q.pointerId));
                 return;
             }
             if (q.kind == Kind::Down)
@@ -218,8 +218,8 @@ void Apply(const Queued& q) {
             std::size_t k = KeySlot(q.key);
             if (k == 0) return;
             if (!s.keyHeld[k]) {
-                LogWarning("Input: release of key '" + std::string(KeyCodeName(q.key)) +
-                           "', which is not down; ignored");
+                LogWarningFormat("Input: release of key '{}', which is not down; ignored",
+                                 KeyCodeName(q.key));
                 return;
             }
             s.keyHeld.reset(k);
@@ -307,7 +307,7 @@ bool PrimaryHeld() {
 
 bool KeyByName(std::string_view name, KeyCode& k) {
     if (KeyCodeFromName(name, k)) return true;
-    LogError("Input: unknown key name '" + std::string(name) + "'");
+    LogErrorFormat("Input: unknown key name '{}'", name);
     return false;
 }
 
@@ -328,8 +328,7 @@ int Input::touchCount() { return static_cast<int>(S().touches.size()); }
 Touch Input::GetTouch(int index) {
     const auto& t = S().touches;
     if (index < 0 || index >= static_cast<int>(t.size())) {
-        LogError("Input.GetTouch: index " + std::to_string(index) + " is out of range (" +
-                 std::to_string(t.size()) + " touches)");
+        LogErrorFormat("Input.GetTouch: index {} is out of range ({} touches)", index, t.size());
         return {};
     }
     return t[static_cast<std::size_t>(index)];
@@ -432,7 +431,7 @@ void Handheld::Vibrate() {
     State& s = S();
     ++s.vibrations;
     s.lastVibration = Time::unscaledTime();
-    Log("Handheld: vibrate (" + std::to_string(s.vibrations) + ")");
+    LogFormat("Handheld: vibrate ({})", s.vibrations);
 }
 int Handheld::vibrationCount() { return S().vibrations; }
 float Handheld::lastVibrationTime() { return S().lastVibration; }

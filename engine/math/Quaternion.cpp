@@ -72,9 +72,9 @@ Quaternion Quaternion::AngleAxis(float angle, const Vector3& axis) {
 
 void Quaternion::ToAngleAxis(float& angle, Vector3& axis) const {
     Quaternion q = normalized();
-    double w = Mathf::Clamp(q.w, -1.0f, 1.0f);
-    double s = std::sqrt(1.0 - w * w);
-    angle = static_cast<float>(2.0 * std::acos(w) * (180.0 / M_PI));
+    double cosHalf = Mathf::Clamp(q.w, -1.0f, 1.0f);
+    double s = std::sqrt(1.0 - cosHalf * cosHalf);
+    angle = static_cast<float>(2.0 * std::acos(cosHalf) * (180.0 / M_PI));
     if (s < 1e-6) {
         axis = Vector3::right;
         angle = 0.0f;

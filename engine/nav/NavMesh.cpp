@@ -132,7 +132,8 @@ public:
 
 protected:
     void doLog(const rcLogCategory category, const char* msg, const int len) override {
-        if (category == RC_LOG_ERROR) LogError("NavMesh: " + std::string(msg, static_cast<std::size_t>(len)));
+        if (category == RC_LOG_ERROR)
+            LogErrorFormat("NavMesh: {}", std::string_view(msg, static_cast<std::size_t>(len)));
     }
 };
 
@@ -165,9 +166,10 @@ void CollectColliders(Soup& soup) {
                 for (std::int32_t i : tri) valid = valid && i >= 0 && i < n;
                 for (const Vector3& v : mesh->vertices) valid = valid && Finite(v);
                 if (!valid) {
-                    LogError("NavMesh: the mesh of MeshCollider on '" + go->name() +
-                                 "' has bad triangles or vertices; left out of the navigation mesh",
-                             go);
+                    LogErrorFormat(go,
+                                   "NavMesh: the mesh of MeshCollider on '{}' has bad triangles or vertices; "
+                                   "left out of the navigation mesh",
+                                   go->name());
                     continue;
                 }
                 const int base = soup.vertexCount();
@@ -216,8 +218,10 @@ bool BuildFrom(const Soup& soup, const NavMeshBuildSettings& st) {
     rcCalcBounds(soup.verts.data(), nv, cfg.bmin, cfg.bmax);
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     if (cfg.width > 65000 || cfg.height > 65000) {
-        LogError("NavMesh: the static geometry spans " + std::to_string(cfg.width) + " x " +
-                 std::to_string(cfg.height) + " cells, more than one mesh can hold; raise the cell size");
+        LogErrorFormat(
+            "NavMesh: the static geometry spans {} x {} cells, more than one mesh can hold; "
+            "raise the cell size",
+            cfg.width, cfg.height);
         return false;
     }
 
@@ -329,14 +333,15 @@ bool Ensure() {
         for (int i : p.soup.tris) soup.tris.push_back(base + i);
     }
     if (soup.triangleCount() == 0) {
-        LogWarning("NavMesh: no static walkable geometry in scene '" + Engine::ActiveScene().name() +
-                   "'; the navigation mesh is empty");
+        LogWarningFormat("NavMesh: no static walkable geometry in scene '{}'; the navigation mesh is empty",
+                         Engine::ActiveScene().name());
         return false;
     }
     if (!BuildFrom(soup, s.settings)) {
-        LogWarning("NavMesh: nothing walkable in the static geometry of scene '" +
-                   Engine::ActiveScene().name() + "' (" + std::to_string(soup.triangleCount()) +
-                   " triangles); the navigation mesh is empty");
+        LogWarningFormat(
+            "NavMesh: nothing walkable in the static geometry of scene '{}' ({} triangles); "
+            "the navigation mesh is empty",
+            Engine::ActiveScene().name(), soup.triangleCount());
         return false;
     }
     return true;

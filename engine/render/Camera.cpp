@@ -41,9 +41,8 @@ const std::vector<Camera*>& Camera::allCameras() { return Live(); }
 
 void Camera::set_fieldOfView(float degrees) {
     if (!std::isfinite(degrees)) {
-        LogError("Camera on '" + gameObject()->name() + "': field of view is not a number; kept " +
-                     std::to_string(fieldOfView_),
-                 this);
+        LogErrorFormat(this, "Camera on '{}': field of view is not a number; kept {}", gameObject()->name(),
+                       fieldOfView_);
         return;
     }
     fieldOfView_ = Mathf::Clamp(degrees, kMinFov, kMaxFov);
@@ -96,9 +95,8 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& position) const {
 void Camera::Awake() {
     if (!std::isfinite(fieldOfView_) || fieldOfView_ < kMinFov || fieldOfView_ > kMaxFov) {
         const float fov = std::isfinite(fieldOfView_) ? Mathf::Clamp(fieldOfView_, kMinFov, kMaxFov) : 60.f;
-        LogWarning("Camera on '" + gameObject()->name() + "': field of view " + std::to_string(fieldOfView_) +
-                       " outside 1e-5..179; using " + std::to_string(fov),
-                   this);
+        LogWarningFormat(this, "Camera on '{}': field of view {} outside 1e-5..179; using {}",
+                         gameObject()->name(), fieldOfView_, fov);
         fieldOfView_ = fov;
     }
 }

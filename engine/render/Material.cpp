@@ -20,8 +20,8 @@ auto FindIn(List& list, std::string_view name) -> decltype(&list[0]) {
 }
 
 void Missing(const Material& m, const char* kind, std::string_view property) {
-    LogError("Material '" + m.name + "' with shader '" + m.shader + "' has no " + kind + " property '" +
-             std::string(property) + "'");
+    LogErrorFormat("Material '{}' with shader '{}' has no {} property '{}'", m.name, m.shader, kind,
+                   property);
 }
 }  // namespace
 

@@ -41,9 +41,8 @@ void VisitBelow(Transform* t, const std::function<void(ParticleSystem*)>& fn) {
 void Fix(const ParticleSystem* ps, const char* name, float& value, float floor, float fallback) {
     if (std::isfinite(value) && value >= floor) return;
     const float fixed = std::isfinite(value) ? floor : fallback;
-    LogWarning("ParticleSystem on '" + ps->gameObject()->name() + "': " + name + " " + std::to_string(value) +
-                   " is invalid; using " + std::to_string(fixed),
-               ps);
+    LogWarningFormat(ps, "ParticleSystem on '{}': {} {} is invalid; using {}", ps->gameObject()->name(), name,
+                     value, fixed);
     value = fixed;
 }
 }  // namespace
@@ -159,9 +158,8 @@ void ParticleSystem::Awake() {
     Fix(this, "simulationSpeed", main.simulationSpeed, 0.f, 1.f);
     Fix(this, "rateOverTime", emission.rateOverTime, 0.f, 10.f);
     if (main.maxParticles < 0) {
-        LogWarning("ParticleSystem on '" + gameObject()->name() + "': maxParticles " +
-                       std::to_string(main.maxParticles) + " is invalid; using 0",
-                   this);
+        LogWarningFormat(this, "ParticleSystem on '{}': maxParticles {} is invalid; using 0",
+                         gameObject()->name(), main.maxParticles);
         main.maxParticles = 0;
     }
 }

@@ -65,7 +65,7 @@ void Renderer::MakeOwned(int index) {
 
 std::shared_ptr<Material> Renderer::material() {
     if (slots_.empty() || !slots_[0]) {
-        LogError(Where(this, "Renderer") + " has no material; it gets a new default one", this);
+        LogErrorFormat(this, "{} has no material; it gets a new default one", Where(this, "Renderer"));
         auto fresh = std::make_shared<Material>();
         fresh->name = "Default-Material (Instance)";
         if (slots_.empty()) slots_.resize(1);
@@ -129,9 +129,8 @@ bool SkinnedMeshRenderer::CheckIndex(int index, const char* what) const {
     if (index >= 0 && index < blendShapeCount()) return true;
     if (!reportedBadIndex_) {
         reportedBadIndex_ = true;
-        LogError(Where(this, "SkinnedMeshRenderer") + ": " + what + " with blend shape index " +
-                     std::to_string(index) + ", the mesh has " + std::to_string(blendShapeCount()),
-                 this);
+        LogErrorFormat(this, "{}: {} with blend shape index {}, the mesh has {}",
+                       Where(this, "SkinnedMeshRenderer"), what, index, blendShapeCount());
     }
     return false;
 }
@@ -145,7 +144,8 @@ float SkinnedMeshRenderer::GetBlendShapeWeight(int index) const {
 void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
     if (!CheckIndex(index, "SetBlendShapeWeight")) return;
     if (!std::isfinite(weight)) {
-        LogError(Where(this, "SkinnedMeshRenderer") + ": blend shape weight is not a number; ignored", this);
+        LogErrorFormat(this, "{}: blend shape weight is not a number; ignored",
+                       Where(this, "SkinnedMeshRenderer"));
         return;
     }
     blendShapeWeights_.resize(blendShapeNames_.size(), 0.f);
@@ -154,10 +154,9 @@ void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
 
 void SkinnedMeshRenderer::Awake() {
     if (blendShapeWeights_.size() > blendShapeNames_.size()) {
-        LogWarning(Where(this, "SkinnedMeshRenderer") + ": " + std::to_string(blendShapeWeights_.size()) +
-                       " blend shape weights for " + std::to_string(blendShapeNames_.size()) +
-                       " blend shapes; the extra ones are dropped",
-                   this);
+        LogWarningFormat(this, "{}: {} blend shape weights for {} blend shapes; the extra ones are dropped",
+                         Where(this, "SkinnedMeshRenderer"), blendShapeWeights_.size(),
+                         blendShapeNames_.size());
     }
     blendShapeWeights_.resize(blendShapeNames_.size(), 0.f);
 }

@@ -26,9 +26,8 @@ int height() { return sourceHeight ? sourceHeight() : fixedHeight; }
 
 void SetSize(int w, int h) {
     if (w < 1 || h < 1) {
-        LogError("ScreenSize: " + std::to_string(w) + " x " + std::to_string(h) +
-                 " is not a screen size; kept " + std::to_string(fixedWidth) + " x " +
-                 std::to_string(fixedHeight));
+        LogErrorFormat("ScreenSize: {} x {} is not a screen size; kept {} x {}", w, h, fixedWidth,
+                       fixedHeight);
         return;
     }
     fixedWidth = w;

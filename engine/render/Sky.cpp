@@ -12,9 +12,8 @@ namespace vl {
 
 void Sky::set_timeOfDay(float value) {
     if (!std::isfinite(value)) {
-        LogError("Sky on '" + gameObject()->name() + "': time of day is not a number; kept " +
-                     std::to_string(timeOfDay_),
-                 this);
+        LogErrorFormat(this, "Sky on '{}': time of day is not a number; kept {}", gameObject()->name(),
+                       timeOfDay_);
         return;
     }
     timeOfDay_ = Mathf::Clamp01(value);
@@ -23,9 +22,8 @@ void Sky::set_timeOfDay(float value) {
 void Sky::Awake() {
     if (std::isfinite(timeOfDay_) && timeOfDay_ >= 0.f && timeOfDay_ <= 1.f) return;
     const float fixed = std::isfinite(timeOfDay_) ? Mathf::Clamp01(timeOfDay_) : 0.f;
-    LogWarning("Sky on '" + gameObject()->name() + "': time of day " + std::to_string(timeOfDay_) +
-                   " outside 0..1; using " + std::to_string(fixed),
-               this);
+    LogWarningFormat(this, "Sky on '{}': time of day {} outside 0..1; using {}", gameObject()->name(),
+                     timeOfDay_, fixed);
     timeOfDay_ = fixed;
 }
 

@@ -418,8 +418,7 @@ struct KeyValueStore::Impl {
             sqlite3_stmt* s = stmts[which];
             if (!s) return rc;  // no store at all; already logged
             if (key.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-                LogError(std::string("prefs: cannot ") + what + " a key of " + std::to_string(key.size()) +
-                         " bytes");
+                LogErrorFormat("prefs: cannot {} a key of {} bytes", what, key.size());
                 return SQLITE_TOOBIG;
             }
             if (which != kDeleteAll) {
