@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev libglm-dev
-          nlohmann-json3-dev libsqlite3-dev libfmt-dev librecast-dev)
+          nlohmann-json3-dev libsqlite3-dev libfmt-dev librecast-dev clang-format)
 optional=(ccache ninja-build)
 
 missing=()
