@@ -1,0 +1,42 @@
+#include "game/character/companions/LevelController.h"
+
+#include <string>
+
+#include "engine/async/Routine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/data/SceneManager.h"
+#include "game/character/health/Health.h"
+
+namespace Tarvick::Components {
+
+VL_COMPONENT(LevelController, fields.Add("delayToRestartLevel", &LevelController::delayToRestartLevel));
+
+namespace {
+
+vl::Routine RestartAfter(float seconds) {
+    co_await vl::WaitForSeconds{seconds};
+    vl::Scene* scene = vl::SceneManager::GetActiveScene();
+    if (!scene) co_return;
+    const std::string name = scene->name();
+    vl::SceneManager::LoadScene(name);
+}
+
+}  // namespace
+
+void LevelController::Start() {
+    player = vl::GameObject::FindWithTag("Player");
+    if (vl::GameObject* found = player.get()) {
+        playerHealth = found->GetComponent<Health>();
+    } else {
+        vl::LogWarning(gameObject()->name() + ": no object tagged \"Player\"", this);
+    }
+}
+
+void LevelController::RestartLevel() {
+    if (restarting) return;
+    if (vl::StartCoroutine(this, RestartAfter(delayToRestartLevel))) restarting = true;
+}
+
+}  // namespace Tarvick::Components
