@@ -32,8 +32,8 @@ void AbilityScheduler::Awake() {
     for (AbstractCombat* combat : combats) {
         combat->SetActionReference(actions);
         charCombats.emplace_back(combat);
-        connections.push_back(
-            combat->OnCombatStop.Subscribe(this, [this](AbstractCombat* stopped) { OnCombatStoppedHandler(stopped); }));
+        connections.push_back(combat->OnCombatStop.Subscribe(
+            this, [this](AbstractCombat* stopped) { OnCombatStoppedHandler(stopped); }));
     }
 }
 
@@ -45,7 +45,8 @@ void AbilityScheduler::Update() {
 }
 
 void AbilityScheduler::StopScheduler() {
-    if (AbstractCombat* combat = currentCombat.get(); combat && combat->IsCombatRunning()) combat->StopCombat();
+    if (AbstractCombat* combat = currentCombat.get(); combat && combat->IsCombatRunning())
+        combat->StopCombat();
     set_enabled(false);
 }
 
@@ -62,7 +63,8 @@ void AbilityScheduler::ChooseAbility() {
         if (!ability) continue;
         if (ability == current && !ability->AllowRestart()) continue;
         if (!ability->ReadyToRun()) continue;
-        if (candidate && candidate != ability && ability->AbilityPriority() <= candidate->AbilityPriority()) continue;
+        if (candidate && candidate != ability && ability->AbilityPriority() <= candidate->AbilityPriority())
+            continue;
         if (combatRunning && !combat->IsAbilityAllowed(ability)) continue;
         candidate = ability;
     }
@@ -92,7 +94,8 @@ void AbilityScheduler::UpdateCombats() {
     }
     for (const auto& entry : charCombats) {
         AbstractCombat* combat = entry.get();
-        if (!combat || !combat->CombatReadyToRun() || !combat->IsAbilityAllowed(currentAbility.get())) continue;
+        if (!combat || !combat->CombatReadyToRun() || !combat->IsAbilityAllowed(currentAbility.get()))
+            continue;
         currentCombat = combat;
         combat->SetCurrentAbility(currentAbility.get());
         combat->StartCombat();

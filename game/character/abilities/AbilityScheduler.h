@@ -53,7 +53,8 @@ private:
     vl::Ref<Abilities::AbstractAbility> currentAbility;
     vl::Ref<Abilities::AbstractAbility> lastAbility;
     vl::Ref<Combat::AbstractCombat> currentCombat;
-    std::vector<vl::Connection> connections;  // one stop handler per ability and combat, for the scheduler's life
+    std::vector<vl::Connection>
+        connections;  // one stop handler per ability and combat, for the scheduler's life
 };
 
 }  // namespace Tarvick

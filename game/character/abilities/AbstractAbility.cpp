@@ -62,9 +62,11 @@ bool AbstractAbility::HasFinishedAnimation(std::string_view stateName) {
     vl::Animator* animator = Anim();
     if (!animator || !animator->HasState(0, stateName)) {
         const int hash = vl::StringToHash(stateName);
-        if (std::find(loggedMissingStates.begin(), loggedMissingStates.end(), hash) == loggedMissingStates.end()) {
+        if (std::find(loggedMissingStates.begin(), loggedMissingStates.end(), hash) ==
+            loggedMissingStates.end()) {
             loggedMissingStates.push_back(hash);
-            vl::LogWarning(gameObject()->name() + ": " + (animator ? "the animator has no state \"" : "no animator for \"") +
+            vl::LogWarning(gameObject()->name() + ": " +
+                               (animator ? "the animator has no state \"" : "no animator for \"") +
                                std::string(stateName) + "\"; it counts as finished",
                            this);
         }

@@ -38,11 +38,11 @@ public:
     vl::Event<AbstractCombat*> OnCombatStop;
 
     std::vector<vl::Ref<Abilities::AbstractAbility>> AllowedAbilities;  // editor-set
-    float startedTime = 0.f;  // seconds of game time
+    float startedTime = 0.f;                                            // seconds of game time
     float stoppedTime = 0.f;
 
 protected:
-    std::shared_ptr<CharacterActions> _action;           // replaced by the scheduler's record
+    std::shared_ptr<CharacterActions> _action;            // replaced by the scheduler's record
     vl::Ref<Abilities::AbstractAbility> _abilityRunning;  // the ability running beside this combat
 
 private:

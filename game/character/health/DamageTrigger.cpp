@@ -7,8 +7,8 @@
 
 namespace Tarvick::Components {
 
-VL_COMPONENT(DamageTrigger,
-             fields.Add("DamagePoints", &DamageTrigger::DamagePoints).Add("ignoreTag", &DamageTrigger::ignoreTag));
+VL_COMPONENT(DamageTrigger, fields.Add("DamagePoints", &DamageTrigger::DamagePoints)
+                                .Add("ignoreTag", &DamageTrigger::ignoreTag));
 
 void DamageTrigger::OnTriggerEnter(vl::Collider* other) {
     if (!enabled() || !other) return;

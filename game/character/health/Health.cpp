@@ -29,7 +29,8 @@ using MainGame::Services::Interfaces::IGameTrackingService;
 
 }  // namespace
 
-Health::Health() : preferenceService(MainGame::Scripts::GameService::Preference::GamePreference::Instance()) {}
+Health::Health()
+    : preferenceService(MainGame::Scripts::GameService::Preference::GamePreference::Instance()) {}
 
 void Health::Start() { RestoreFullHealth(); }
 
@@ -47,7 +48,8 @@ void Health::ReportDeath() {
         audio->PlaySfx(SoundFXData::Dead);
         audio->NextMusic();
     } else {
-        vl::LogWarning(gameObject()->name() + ": no audio service; the death sound and next track are skipped", this);
+        vl::LogWarning(
+            gameObject()->name() + ": no audio service; the death sound and next track are skipped", this);
     }
 
     if (ICheckPointManager* checkpoints = ICheckPointManager::Instance.get()) {

@@ -23,7 +23,8 @@ void HealthBar::Refresh() {
     vl::Image* image = fillImage.get();
     if (!character || !image) return;
     const std::int32_t max = character->MaxHP();
-    image->set_fillAmount(max > 0 ? static_cast<float>(character->CurrentHP()) / static_cast<float>(max) : 0.f);
+    image->set_fillAmount(max > 0 ? static_cast<float>(character->CurrentHP()) / static_cast<float>(max)
+                                  : 0.f);
 }
 
 }  // namespace Tarvick::Components

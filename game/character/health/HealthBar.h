@@ -14,11 +14,11 @@ class Health;
 
 class HealthBar : public vl::Component {
 public:
-    void OnEnable() override;   // follows the health's changes while enabled
+    void OnEnable() override;  // follows the health's changes while enabled
     void OnDisable() override;
 
     // Editor-set.
-    vl::Ref<Health> health;       // the character's; the nearest one up the hierarchy when not set
+    vl::Ref<Health> health;        // the character's; the nearest one up the hierarchy when not set
     vl::Ref<vl::Image> fillImage;  // its fill amount is current / maximum points
 
 private:

@@ -26,7 +26,7 @@ public:
     void SetRagdoll(bool on);
 
     // Editor-set.
-    vl::Ref<Health> health;      // the character's; the nearest one up the hierarchy when not set
+    vl::Ref<Health> health;          // the character's; the nearest one up the hierarchy when not set
     vl::Ref<vl::Animator> animator;  // the nearest one up the hierarchy when not set
     std::vector<vl::Ref<vl::Rigidbody>> bodies;
     std::vector<vl::Ref<vl::Collider>> colliders;

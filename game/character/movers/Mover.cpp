@@ -34,12 +34,12 @@ namespace {
 
 using GameState = MainGame::Controllers::Interfaces::IGameManager::GameState;
 
-constexpr float kZeroInput = 1e-10f;      // squared stick length below which there is no input
-constexpr float kPushThreshold = 0.01f;   // m/s; a push this small or smaller leaves the walk alone
-constexpr float kGroundedFall = -2.f;     // m/s; keeps a grounded capsule pressed onto the ground
-constexpr float kWalkableDot = 0.7f;      // a surface this level (normal . up) holds the character
-constexpr float kSteepDot = 0.5f;         // steeper than this under the feet and the character slides
-constexpr float kSlideSkins = 3.f;        // skin widths slid down a steep edge per frame
+constexpr float kZeroInput = 1e-10f;     // squared stick length below which there is no input
+constexpr float kPushThreshold = 0.01f;  // m/s; a push this small or smaller leaves the walk alone
+constexpr float kGroundedFall = -2.f;    // m/s; keeps a grounded capsule pressed onto the ground
+constexpr float kWalkableDot = 0.7f;     // a surface this level (normal . up) holds the character
+constexpr float kSteepDot = 0.5f;        // steeper than this under the feet and the character slides
+constexpr float kSlideSkins = 3.f;       // skin widths slid down a steep edge per frame
 
 }  // namespace
 
@@ -108,8 +108,9 @@ void Mover::SlopeRelease() {
     const float radius = _controller->radius();
     const float distance = 1.f - GroundedOffset;
     // Every layer: the capsule's own shape is among the hits, at distance 0, and is passed over.
-    const int count = vl::Physics::SphereCastNonAlloc(origin, radius, vl::Vector3::down, std::span(hits), distance,
-                                                      vl::Physics::kAllLayers, vl::QueryTriggerInteraction::Ignore);
+    const int count =
+        vl::Physics::SphereCastNonAlloc(origin, radius, vl::Vector3::down, std::span(hits), distance,
+                                        vl::Physics::kAllLayers, vl::QueryTriggerInteraction::Ignore);
     for (int i = 0; i < count; ++i) {
         const vl::RaycastHit& hit = hits[static_cast<std::size_t>(i)];
         if (hit.distance != 0.f && vl::Vector3::Dot(hit.normal, vl::Vector3::up) > kWalkableDot) return;
@@ -157,7 +158,8 @@ void Mover::Move(vl::Vector2 moveInput, float targetSpeed, bool rotateCharacter)
     Move(moveInput, targetSpeed, CameraRotation(), rotateCharacter);
 }
 
-void Mover::Move(vl::Vector2 moveInput, float targetSpeed, vl::Quaternion cameraRotation, bool rotateCharacter) {
+void Mover::Move(vl::Vector2 moveInput, float targetSpeed, vl::Quaternion cameraRotation,
+                 bool rotateCharacter) {
     const float dt = vl::Time::deltaTime();
     const bool hasInput = moveInput.sqrMagnitude() >= kZeroInput;
     const float inputMagnitude = std::min(moveInput.magnitude(), 1.f);
@@ -171,8 +173,9 @@ void Mover::Move(vl::Vector2 moveInput, float targetSpeed, vl::Quaternion camera
     if (hasInput) {
         _targetRotation = std::atan2(moveInput.x, moveInput.y) * vl::Mathf::Rad2Deg;
         if (_useCameraOrientation) _targetRotation += cameraRotation.eulerAngles().y;
-        const float yaw = vl::Mathf::SmoothDampAngle(transform()->eulerAngles().y, _targetRotation, _rotationVelocity,
-                                                     RotationSmoothTime, vl::Mathf::Infinity, dt);
+        const float yaw =
+            vl::Mathf::SmoothDampAngle(transform()->eulerAngles().y, _targetRotation, _rotationVelocity,
+                                       RotationSmoothTime, vl::Mathf::Infinity, dt);
         if (rotateCharacter) transform()->set_rotation(vl::Quaternion::Euler(0.f, yaw, 0.f));
     }
 
@@ -226,9 +229,9 @@ vl::Quaternion Mover::GetRotationFromDirection(vl::Vector3 direction) {
 
 vl::Collider* Mover::GetGroundCollider() {
     if (!Grounded || !_controller) return nullptr;
-    const int count = vl::Physics::OverlapSphereNonAlloc(GroundSpherePosition(), _controller->radius(),
-                                                         std::span(overlaps), GroundLayers,
-                                                         vl::QueryTriggerInteraction::Ignore);
+    const int count =
+        vl::Physics::OverlapSphereNonAlloc(GroundSpherePosition(), _controller->radius(), std::span(overlaps),
+                                           GroundLayers, vl::QueryTriggerInteraction::Ignore);
     return count > 0 ? overlaps[0] : nullptr;
 }
 

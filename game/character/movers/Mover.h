@@ -70,7 +70,7 @@ public:
     bool Grounded = true;               // the last ground test
     float GroundedOffset = -0.14f;      // metres; the ground sphere's centre is this far below the feet
     vl::LayerMask GroundLayers = vl::LayerMask(1u);  // layers that count as ground (Default)
-    float coyoteTime = 0.2f;            // seconds that isReallyGrounded outlasts the ground contact
+    float coyoteTime = 0.2f;  // seconds that isReallyGrounded outlasts the ground contact
     float coyoteTimer = 0.f;
     bool isReallyGrounded = false;
     bool UseGravity = true;
@@ -84,7 +84,7 @@ public:
     float _animationBlend = 0.f;  // the animator's "Speed"
     float _targetRotation = 0.f;  // degrees of yaw the character turns toward
     float _rotationVelocity = 0.f;
-    float _initialCapsuleHeight = 2.f;   // from the controller when the mover wakes
+    float _initialCapsuleHeight = 2.f;  // from the controller when the mover wakes
     float _initialCapsuleRadius = 0.28f;
     bool _useRootMotion = false;
     vl::Vector3 _rootMotionMultiplier{1.f, 1.f, 1.f};

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/anim/AnimationClip.h"
@@ -60,6 +61,8 @@ struct FinishCase {
     bool finished;
 };
 
+void PrintTo(const FinishCase& c, std::ostream* os) { *os << c.name; }
+
 class AbilityFinished : public AbilityAnimationTest, public ::testing::WithParamInterface<FinishCase> {};
 
 TEST_P(AbilityFinished, ReadsTheStatesProgress) {
@@ -73,24 +76,26 @@ void PlayShort(vl::Animator& a) { a.Play("Short", 0, 0.f); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AbilityFinished,
-    ::testing::Values(
-        FinishCase{"a short clip a frame past its end", PlayShort, 19, "Short", true},
-        FinishCase{"a short clip long past its end", PlayShort, 60, "Short", true},
-        FinishCase{"a clip before 0.95 of it", [](vl::Animator& a) { a.Play("Long", 0, 0.f); }, 60, "Long", false},
-        FinishCase{"a clip at 0.95 of it", [](vl::Animator& a) { a.Play("Long", 0, 0.f); }, 115, "Long", true},
-        FinishCase{"another state playing", PlayShort, 30, "Long", false},
-        FinishCase{"a cross-fade from a finished clip",
-                   [](vl::Animator& a) {
-                       a.Play("Short", 0, 1.2f);
-                       a.CrossFadeInFixedTime("Long", 0.5f, 0);
-                   },
-                   6, "Short", false},
-        FinishCase{"a cross-fade into a finished clip",
-                   [](vl::Animator& a) { a.CrossFadeInFixedTime("Short", 0.5f, 0, 0.3f); }, 6, "Short", false},
-        FinishCase{"a looping state near the end of a loop", [](vl::Animator& a) { a.Play("Idle", 0, 1.9f); }, 4,
-                   "Idle", true},
-        FinishCase{"a looping state early in a later loop", [](vl::Animator& a) { a.Play("Idle", 0, 2.1f); }, 4,
-                   "Idle", false}),
+    ::testing::Values(FinishCase{"a short clip a frame past its end", PlayShort, 19, "Short", true},
+                      FinishCase{"a short clip long past its end", PlayShort, 60, "Short", true},
+                      FinishCase{"a clip before 0.95 of it", [](vl::Animator& a) { a.Play("Long", 0, 0.f); },
+                                 60, "Long", false},
+                      FinishCase{"a clip at 0.95 of it", [](vl::Animator& a) { a.Play("Long", 0, 0.f); }, 115,
+                                 "Long", true},
+                      FinishCase{"another state playing", PlayShort, 30, "Long", false},
+                      FinishCase{"a cross-fade from a finished clip",
+                                 [](vl::Animator& a) {
+                                     a.Play("Short", 0, 1.2f);
+                                     a.CrossFadeInFixedTime("Long", 0.5f, 0);
+                                 },
+                                 6, "Short", false},
+                      FinishCase{"a cross-fade into a finished clip",
+                                 [](vl::Animator& a) { a.CrossFadeInFixedTime("Short", 0.5f, 0, 0.3f); }, 6,
+                                 "Short", false},
+                      FinishCase{"a looping state near the end of a loop",
+                                 [](vl::Animator& a) { a.Play("Idle", 0, 1.9f); }, 4, "Idle", true},
+                      FinishCase{"a looping state early in a later loop",
+                                 [](vl::Animator& a) { a.Play("Idle", 0, 2.1f); }, 4, "Idle", false}),
     vl::test::CaseName{});
 
 TEST_F(AbilityAnimationTest, AStateTheAnimatorLacksCountsAsFinishedAndIsLoggedOnce) {

@@ -1,6 +1,7 @@
 // The ability scheduler's choice, restarts, the stop guard and the disabled scheduler, on probe abilities.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,10 @@ protected:
     // The scheduler gathers the abilities the object holds when it wakes.
     AbilityScheduler* AddScheduler() {
         scheduler = hero->AddComponent<AbilityScheduler>();
-        started = scheduler->OnAbilityStarted.Subscribe([this](AbstractAbility* a) { startedLog.push_back(a); });
-        stopped = scheduler->OnAbilityStopped.Subscribe([this](AbstractAbility* a) { stoppedLog.push_back(a); });
+        started =
+            scheduler->OnAbilityStarted.Subscribe([this](AbstractAbility* a) { startedLog.push_back(a); });
+        stopped =
+            scheduler->OnAbilityStopped.Subscribe([this](AbstractAbility* a) { stoppedLog.push_back(a); });
         updated = scheduler->OnUpdatedAbilities.Subscribe([this] { ++updatedCount; });
         return scheduler;
     }
@@ -62,6 +65,8 @@ struct ChoiceCase {
     int runningBefore;  // 0 none, 1 the first component, 2 the second
     int expected;       // which one is current once both are ready
 };
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 
 class SchedulerChoice : public SchedulerTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
@@ -98,15 +103,14 @@ TEST_P(SchedulerChoice, PicksByStrictPriorityThenComponentOrder) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SchedulerChoice,
-    ::testing::Values(ChoiceCase{"a tie goes to the earlier component", 1, 1, 0, 1},
-                      ChoiceCase{"the higher wins with nothing running", 1, 2, 0, 2},
-                      ChoiceCase{"an earlier equal never displaces", 1, 1, 2, 2},
-                      ChoiceCase{"a later equal never displaces", 1, 1, 1, 1},
-                      ChoiceCase{"a lower never displaces", 2, 1, 1, 1},
-                      ChoiceCase{"a higher displaces", 1, 2, 1, 2}),
-    vl::test::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Cases, SchedulerChoice,
+                         ::testing::Values(ChoiceCase{"a tie goes to the earlier component", 1, 1, 0, 1},
+                                           ChoiceCase{"the higher wins with nothing running", 1, 2, 0, 2},
+                                           ChoiceCase{"an earlier equal never displaces", 1, 1, 2, 2},
+                                           ChoiceCase{"a later equal never displaces", 1, 1, 1, 1},
+                                           ChoiceCase{"a lower never displaces", 2, 1, 1, 1},
+                                           ChoiceCase{"a higher displaces", 1, 2, 1, 2}),
+                         vl::test::CaseName{});
 
 TEST_F(SchedulerTest, GathersAbilitiesInComponentOrderAndSharesOneActionRecord) {
     AddScheduler();
@@ -154,6 +158,8 @@ struct GuardCase {
     bool displaced;  // a higher ability takes over, else the ability stops itself
     bool stops;
 };
+
+void PrintTo(const GuardCase& c, std::ostream* os) { *os << c.name; }
 
 class SchedulerStopGuard : public SchedulerTest, public ::testing::WithParamInterface<GuardCase> {};
 

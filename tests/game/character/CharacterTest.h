@@ -119,7 +119,8 @@ protected:
     }
 
     // A character object with its capsule; `before` adds components that run ahead of the mover.
-    vl::GameObject* MakeCharacter(const vl::Vector3& feet, const std::function<void(vl::GameObject*)>& before = {},
+    vl::GameObject* MakeCharacter(const vl::Vector3& feet,
+                                  const std::function<void(vl::GameObject*)>& before = {},
                                   const char* name = "Hero") {
         vl::GameObject* go = vl::GameObject::Create(name);
         go->set_layer(kPlayerLayer);

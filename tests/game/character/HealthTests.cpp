@@ -137,8 +137,8 @@ public:
     void WorldCheckPoint(int, int) override {}
     void WorldCompleted(int) override {}
     void DeadPoint(int x, int z, int worldId, int checkPointIndex) override {
-        Note("dead point " + std::to_string(x) + " " + std::to_string(z) + " " + std::to_string(worldId) + " " +
-             std::to_string(checkPointIndex));
+        Note("dead point " + std::to_string(x) + " " + std::to_string(z) + " " + std::to_string(worldId) +
+             " " + std::to_string(checkPointIndex));
     }
     void InGameEnter(int) override {}
     void InCheckpointEnter(int, int) override {}
@@ -215,8 +215,9 @@ TEST_F(HealthTest, DamageOfZeroKillsOnceAndASecondCallOnlyLogs) {
     EXPECT_FALSE(model->activeSelf());
     EXPECT_EQ(health->CurrentHP(), health->MaxHP());  // points stay full
     EXPECT_EQ(vl::Handheld::vibrationCount(), vibrations + 1);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"OnDead", "push zone lets go of Hero", "platform lets go of Hero",
-                                                   kDeadSound, "next music", "dead point 4 1 2 3", "lose screen"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"OnDead", "push zone lets go of Hero", "platform lets go of Hero",
+                                        kDeadSound, "next music", "dead point 4 1 2 3", "lose screen"}));
 
     Journal().clear();
     health->Damage(100);
@@ -295,7 +296,8 @@ TEST_F(HealthTest, DeathDropsDestroyedCollidersFromSensorsAndKeepsTheCharacters)
 }
 
 TEST_F(HealthTest, HealthBarShowsTheShareOfPointsAndStaysFullThroughDeath) {
-    auto* bar = vl::GameObject::Create("Bar", hero->transform())->AddComponent<Tarvick::Components::HealthBar>();
+    auto* bar =
+        vl::GameObject::Create("Bar", hero->transform())->AddComponent<Tarvick::Components::HealthBar>();
     auto* image = vl::GameObject::Create("Fill")->AddComponent<vl::Image>();
     image->set_fillAmount(0.f);
     bar->fillImage = image;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/anim/AnimationClip.h"
@@ -78,6 +79,8 @@ struct PushCase {
     Vector2 velocityXZ;  // right after the frame that walks with the push
 };
 
+void PrintTo(const PushCase& c, std::ostream* os) { *os << c.name; }
+
 class MoverPush : public MoverTest, public ::testing::WithParamInterface<PushCase> {};
 
 TEST_P(MoverPush, CombinesWithTheWalkByItsSizeAndTheStick) {
@@ -96,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
     Pushes, MoverPush,
     ::testing::Values(PushCase{"a push of 0.01 leaves the walk alone", {0, 1}, {0.01f, 0, 0}, {0, 5.3f}},
                       PushCase{"a push adds to the walk", {0, 1}, {3, 0, 0}, {3, 5.3f}},
-                      PushCase{"with the stick released the push replaces the walk", {0, 0}, {3, 0, 2}, {3, 2}},
+                      PushCase{
+                          "with the stick released the push replaces the walk", {0, 0}, {3, 0, 2}, {3, 2}},
                       PushCase{"a vertical push counts toward the size only", {0, 0}, {0, 3, 0}, {0, 0}}),
     vl::test::CaseName{});
 
@@ -106,6 +110,8 @@ struct DecayCase {
     float remaining;  // share of the push left after 0.2 s
     bool moves;
 };
+
+void PrintTo(const DecayCase& c, std::ostream* os) { *os << c.name << ": " << c.remaining << " left"; }
 
 class MoverPushDecay : public MoverTest, public ::testing::WithParamInterface<DecayCase> {};
 
