@@ -13,18 +13,6 @@ namespace Tarvick::Components {
 
 VL_COMPONENT(LevelController, fields.Add("delayToRestartLevel", &LevelController::delayToRestartLevel));
 
-namespace {
-
-vl::Routine RestartAfter(float seconds) {
-    co_await vl::WaitForSeconds{seconds};
-    vl::Scene* scene = vl::SceneManager::GetActiveScene();
-    if (!scene) co_return;
-    const std::string name = scene->name();
-    vl::SceneManager::LoadScene(name);
-}
-
-}  // namespace
-
 void LevelController::Start() {
     player = vl::GameObject::FindWithTag("Player");
     if (vl::GameObject* found = player.get()) {
@@ -36,7 +24,17 @@ void LevelController::Start() {
 
 void LevelController::RestartLevel() {
     if (restarting) return;
-    if (vl::StartCoroutine(this, RestartAfter(delayToRestartLevel))) restarting = true;
+    if (vl::StartCoroutine(this, RestartAfterDelay())) restarting = true;
+}
+
+vl::Routine LevelController::RestartAfterDelay() {
+    co_await vl::WaitForSeconds{delayToRestartLevel};
+    // A load that fails leaves this scene in place, and a later call may try again.
+    restarting = false;
+    if (vl::Scene* scene = vl::SceneManager::GetActiveScene()) {
+        const std::string name = scene->name();
+        vl::SceneManager::LoadScene(name);
+    }
 }
 
 }  // namespace Tarvick::Components

@@ -1,6 +1,7 @@
 #pragma once
 // LevelController: restarts the level a while after asking. Finds the player ("Player" tag) and its
 // Health when it starts.
+#include "engine/async/Routine.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -23,6 +24,8 @@ public:
     Health* PlayerHealth() const { return playerHealth.get(); }
 
 private:
+    vl::Routine RestartAfterDelay();
+
     vl::Ref<vl::GameObject> player;
     vl::Ref<Health> playerHealth;
     bool restarting = false;
