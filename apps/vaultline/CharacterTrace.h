@@ -20,9 +20,9 @@ namespace vl::runner {
 
 class CharacterTrace {
 public:
-    static constexpr float kInterval = 0.25f;   // seconds of game time between periodic lines
+    static constexpr float kInterval = 0.25f;  // seconds of game time between periodic lines
 
-    using Sink = std::function<void(const std::string& line)>;   // one line, without its newline
+    using Sink = std::function<void(const std::string& line)>;  // one line, without its newline
     CharacterTrace(std::string objectName, Sink sink);
 
     // Called once after the first scene is loaded and after every frame.
@@ -36,10 +36,10 @@ private:
     std::string name_;
     Sink sink_;
     Ref<GameObject> target_;
-    float nextLine_ = 0.f;   // game time the next periodic line is due
-    bool written_ = false;   // a line of the current target was written, so changes are against it
-    bool warned_ = false;    // the missing object was reported since it was last seen
-    const Component* lastAbility_ = nullptr;   // compared by identity only, never dereferenced
+    float nextLine_ = 0.f;  // game time the next periodic line is due
+    bool written_ = false;  // a line of the current target was written, so changes are against it
+    bool warned_ = false;   // the missing object was reported since it was last seen
+    const Component* lastAbility_ = nullptr;  // compared by identity only, never dereferenced
     bool lastDead_ = false;
 };
 
