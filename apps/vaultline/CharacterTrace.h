@@ -1,7 +1,7 @@
 #pragma once
 // The runner's `--trace NAME` tool: follows the active object of that name and writes a line of its pose
-// and character state every 0.25 s of game time, and at once when its current ability changes, it dies
-// or it revives:
+// and character state every 0.25 s of game time, and at once when its current ability changes, it dies,
+// it revives or it is first found:
 //   trace t=1.25 Player pos=0.00,0.00,3.10 yaw=0 grounded=1 ability=Locomotion dead=0
 // Objects without a scheduler, mover or health trace as ability=none, dead=0, and grounded from their
 // character controller (0 without one). While no active object has the name, a due line is skipped and
