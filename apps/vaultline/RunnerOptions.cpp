@@ -43,6 +43,9 @@ std::string Usage() {
            "  --remote FILE       remote configuration values\n"
            "  --input FILE        script of timed touches and keys (JSON lines)\n"
            "  --log-level LEVEL   info, warning, error, exception or none (default info)\n"
+           "  --trace NAME        every 0.25 s of game time, and when its ability changes, it dies or\n"
+           "                      revives, print the object NAME's position, yaw, grounded flag,\n"
+           "                      current ability and death flag (repeat the flag for more objects)\n"
            "  --help              this text\n"
            "Without --frames or --seconds the game runs until it quits.\n";
 }
@@ -120,6 +123,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.remoteFile)) return r;
         } else if (a == "--input") {
             if (!value(o.inputFile)) return r;
+        } else if (a == "--trace") {
+            if (!value(v)) return r;
+            if (v.empty()) {
+                r.error = "--trace: needs the name of an object";
+                return r;
+            }
+            o.traces.push_back(v);
         } else {
             r.error = "unknown option: " + Excerpt(a);
             return r;

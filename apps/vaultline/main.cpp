@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "apps/vaultline/CharacterTrace.h"
 #include "apps/vaultline/RunnerOptions.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
@@ -84,6 +85,12 @@ int main(int argc, char** argv) {
     std::string lastScene = Engine::ActiveScene().name();
     std::printf("scene %s (index %d) at frame 0\n", lastScene.c_str(), Engine::ActiveScene().buildIndex());
 
+    std::vector<runner::CharacterTrace> traces;
+    for (const std::string& name : opt.traces) {
+        traces.emplace_back(name, [](const std::string& line) { std::printf("%s\n", line.c_str()); });
+    }
+    for (auto& trace : traces) trace.Sample();
+
     auto start = std::chrono::steady_clock::now();
     long long frame = 0;
     while ((frameLimit < 0 || frame < frameLimit) && !Application::quitRequested()) {
@@ -96,6 +103,7 @@ int main(int argc, char** argv) {
             std::printf("scene %s (index %d) at frame %lld, t=%.2fs\n", lastScene.c_str(), active.buildIndex(), frame,
                         Time::unscaledTime());
         }
+        for (auto& trace : traces) trace.Sample();
         if (opt.realtime) {
             auto due = start + std::chrono::duration<double>(static_cast<double>(frame) * opt.dt);
             std::this_thread::sleep_until(due);

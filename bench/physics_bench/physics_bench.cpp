@@ -1,5 +1,6 @@
 // The character controller's Move against one raw Bullet capsule sweep per character, and the engine's
-// Raycast against Bullet's own world ray test, on the same course (data/course.txt).
+// Raycast against Bullet's own world ray test, on the same course (data/course.txt, read by
+// bench/common/Course).
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
@@ -7,23 +8,14 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <random>
-#include <sstream>
-#include <stdexcept>
-#include <string>
 #include <vector>
 
 #include "bench/common/AllocationCounter.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/Transform.h"
+#include "bench/common/Course.h"
 #include "engine/physics/CharacterController.h"
-#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 
 // ---- allocation counting: Bullet's own allocations (operator new is counted by AllocationCounter) ----
@@ -39,113 +31,13 @@ void BulletFree(void* p) { std::free(p); }
 namespace {
 
 using namespace vl;
+using namespace vl::bench;
 
-constexpr float kDt = 1.f / 60.f;
-constexpr float kGravity = -35.f;
-constexpr float kBound = 36.f;
-constexpr float kHeight = 2.f, kRadius = 0.28f, kSkin = 0.08f, kStep = 0.3f, kSlope = 45.f;
-
-struct BoxSpec {
-    Vector3 center, half;
-};
-struct CharSpec {
-    Vector3 start;
-    float vx, vz;
-};
-struct Course {
-    std::vector<BoxSpec> boxes;
-    std::vector<CharSpec> chars;
-};
-
-const Course& LoadCourse() {
-    static Course course = [] {
-        Course c;
-        const std::string path = std::string(VAULTLINE_SOURCE_DIR) + "/bench/physics_bench/data/course.txt";
-        std::ifstream in(path);
-        if (!in) throw std::runtime_error("cannot read " + path);
-        std::string line;
-        int n = 0;
-        while (std::getline(in, line)) {
-            ++n;
-            if (line.empty() || line[0] == '#') continue;
-            std::istringstream s(line);
-            std::string kind;
-            s >> kind;
-            if (kind == "box") {
-                BoxSpec b;
-                s >> b.center.x >> b.center.y >> b.center.z >> b.half.x >> b.half.y >> b.half.z;
-                c.boxes.push_back(b);
-            } else if (kind == "char") {
-                CharSpec ch;
-                s >> ch.start.x >> ch.start.y >> ch.start.z >> ch.vx >> ch.vz;
-                c.chars.push_back(ch);
-            } else {
-                throw std::runtime_error(path + ":" + std::to_string(n) + ": unknown line kind '" + kind + "'");
-            }
-            if (s.fail()) throw std::runtime_error(path + ":" + std::to_string(n) + ": malformed line");
-        }
-        return c;
-    }();
-    return course;
-}
-
-// Turns a walker around at the course's edge and a quarter turn when it was blocked.
-void Steer(const Vector3& p, bool blocked, float& vx, float& vz) {
-    if (blocked) {
-        const float t = vx;
-        vx = -vz;
-        vz = t;
-    }
-    if ((p.x > kBound && vx > 0) || (p.x < -kBound && vx < 0)) vx = -vx;
-    if ((p.z > kBound && vz > 0) || (p.z < -kBound && vz < 0)) vz = -vz;
-}
-
-// ---- the engine side ----
-struct EngineCourse {
-    std::vector<CharacterController*> controllers;
-    std::vector<float> vx, vz, vy;
-
-    explicit EngineCourse(int count) {
-        Logger::SetStderrLevel(LogLevel::Warning);
-        Engine::Reset();
-        const Course& c = LoadCourse();
-        for (const BoxSpec& b : c.boxes) {
-            GameObject* go = GameObject::Create("Box");
-            go->transform()->set_position(b.center);
-            go->AddComponent<BoxCollider>()->set_size(b.half * 2.f);
-        }
-        for (int i = 0; i < count && i < static_cast<int>(c.chars.size()); ++i) {
-            GameObject* go = GameObject::Create("Walker");
-            go->set_layer(3);
-            go->transform()->set_position(c.chars[static_cast<std::size_t>(i)].start);
-            auto* cc = go->AddComponent<CharacterController>();
-            cc->set_height(kHeight);
-            cc->set_radius(kRadius);
-            cc->set_skinWidth(kSkin);
-            cc->set_stepOffset(kStep);
-            cc->set_slopeLimit(kSlope);
-            cc->set_center({0, kHeight / 2, 0});
-            controllers.push_back(cc);
-            vx.push_back(c.chars[static_cast<std::size_t>(i)].vx);
-            vz.push_back(c.chars[static_cast<std::size_t>(i)].vz);
-            vy.push_back(0.f);
-        }
-        Engine::Frame(kDt);   // time for the controllers' velocity
-    }
-    ~EngineCourse() { Engine::Reset(); }
-
-    void Step() {
-        for (std::size_t i = 0; i < controllers.size(); ++i) {
-            CharacterController* cc = controllers[i];
-            vy[i] = cc->isGrounded() && vy[i] < 0 ? -2.f : std::max(vy[i] + kGravity * kDt, -53.f);
-            const CollisionFlags f = cc->Move(Vector3(vx[i], vy[i], vz[i]) * kDt);
-            Steer(cc->transform()->position(), (f & Sides) != 0, vx[i], vz[i]);
-        }
-    }
-};
+constexpr float kDt = kCourseDt;
+constexpr float kHeight = kCharHeight, kRadius = kCharRadius;
 
 void BM_CharacterMove(benchmark::State& state) {
-    EngineCourse course(static_cast<int>(state.range(0)));
+    BareWalkers course(static_cast<int>(state.range(0)));
     for (int i = 0; i < 120; ++i) course.Step();   // land and settle into walking
     long steps = 0;
     const std::uint64_t news = bench::AllocationCount();
@@ -244,7 +136,7 @@ std::vector<RaySpec> MakeRays(int n) {
 constexpr float kRayLength = 10.f;
 
 void BM_Raycast(benchmark::State& state) {
-    EngineCourse course(0);
+    BareWalkers course(0);
     const auto rays = MakeRays(static_cast<int>(state.range(0)));
     long hits = 0;
     const std::uint64_t news = bench::AllocationCount();
@@ -286,7 +178,7 @@ BENCHMARK(BM_RawRayTestBaseline)->Arg(2000);
 // The two above, batch by batch in turn on the same rays, so that a busy machine slows both alike.
 // `ratio` is the median over batches of the engine's time over Bullet's.
 void BM_RaycastVersusRaw(benchmark::State& state) {
-    EngineCourse course(0);
+    BareWalkers course(0);
     RawWorld raw;
     const auto rays = MakeRays(static_cast<int>(state.range(0)));
     using Clock = std::chrono::steady_clock;
