@@ -10,7 +10,8 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # gcc leaves float-to-int overflow out of "undefined"; clang has it in.
     list(APPEND vl_sanitize_flags -fsanitize=float-cast-overflow)
 elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    # clang 14's function-type check misfires on coroutine resume calls.
+    # With its function-type check on, clang 14 fails to assemble coroutines ("cannot represent a
+    # difference across sections").
     list(APPEND vl_sanitize_flags -fno-sanitize=function)
 endif()
 add_compile_options(${vl_sanitize_flags})
