@@ -1,6 +1,6 @@
-# VAULTLINE_SANITIZE: address and undefined-behaviour sanitizers on every target, third-party code built
-# here included, since a sanitized program needs its runtime on every link line. The first fault stops the
-# program, so a test that meets one fails instead of printing a line nobody reads.
+# VAULTLINE_SANITIZE: address and undefined-behaviour sanitizers on every target of the build, not only
+# those made by the vl_add_* functions, since a sanitized program needs the runtime on every link line. The
+# first fault stops the program, so a test that meets one fails instead of printing a line nobody reads.
 if(NOT VAULTLINE_SANITIZE)
     return()
 endif()
