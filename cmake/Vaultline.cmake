@@ -65,9 +65,16 @@ function(vl_add_test)
     gtest_discover_tests(${A_NAME} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
-# vl_add_bench(NAME engine_core_bench SOURCES ... DEPS ...): one Google Benchmark program.
+# vl_add_bench(NAME engine_core_bench SOURCES ... DEPS ...): one Google Benchmark program. Left out when
+# VAULTLINE_ONLY leaves out a library it needs.
 function(vl_add_bench)
     cmake_parse_arguments(A "" "NAME" "SOURCES;DEPS" ${ARGN})
+    foreach(dep IN LISTS A_DEPS)
+        if(dep MATCHES "^(engine|game)::" AND NOT TARGET ${dep})
+            message(STATUS "${A_NAME} left out: ${dep} is not in this build")
+            return()
+        endif()
+    endforeach()
     add_executable(${A_NAME} ${A_SOURCES})
     target_link_libraries(${A_NAME} PRIVATE ${A_DEPS} benchmark::benchmark vl_warnings)
     target_compile_definitions(${A_NAME} PRIVATE VAULTLINE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
