@@ -86,8 +86,9 @@ void AnalyticsService::Initial() {
     std::string error;
     std::shared_ptr<const RemoteConfigSetting> setting = RemoteConfigSetting::Load(error);
     if (!setting) {
-        vl::LogError("AnalyticsService: cannot use the record \"" + std::string(RemoteConfigSetting::kResourcePath) +
-                     "\" (" + error + "); the built-in defaults are pushed");
+        vl::LogError("AnalyticsService: cannot use the record \"" +
+                     std::string(RemoteConfigSetting::kResourcePath) + "\" (" + error +
+                     "); the built-in defaults are pushed");
         setting = std::make_shared<const RemoteConfigSetting>();
     }
     // Each answer comes in a later frame; the service may be gone by then (a test's reset, the end of

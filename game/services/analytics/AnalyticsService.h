@@ -16,7 +16,8 @@ struct FetchResult;
 
 namespace MainGame::Services::Analytics {
 
-class AnalyticsService final : public Utils::Singleton<AnalyticsService>, public Interfaces::IAnalyticsService {
+class AnalyticsService final : public Utils::Singleton<AnalyticsService>,
+                               public Interfaces::IAnalyticsService {
 public:
     using Interfaces::IAnalyticsService::LogEvent;
 

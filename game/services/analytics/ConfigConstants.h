@@ -13,9 +13,9 @@ struct ConfigConstants {
     static constexpr const char* KeyIntersEnabled = "inters_enabled";
     static constexpr const char* KeyRewardedEnabled = "rewarded_enabled";
     static constexpr const char* KeyResumeAdsEnabled = "resume_ads";
-    static constexpr const char* KeyAdsInterval = "ads_interval";                            // seconds
+    static constexpr const char* KeyAdsInterval = "ads_interval";                             // seconds
     static constexpr const char* KeyCollapsibleBannerReloadTime = "collapsible_reload_time";  // no reader
-    static constexpr const char* KeyMinFPSInters = "min_fps_inters";                        // frames/s
+    static constexpr const char* KeyMinFPSInters = "min_fps_inters";                          // frames/s
     static constexpr const char* KeyRatingPopup = "rating_popup";
     static constexpr const char* KeyShowOpenAds = "show_open_ads";
     static constexpr const char* KeyShowOpenAdsFirstOpen = "show_open_ads_first_open";

@@ -20,7 +20,8 @@ namespace MainGame::Services::Interfaces {
 // callers hand them over; the analytics service decides per type what a value becomes.
 class AnalyticsValue {
 public:
-    using Storage = std::variant<std::monostate, std::string, bool, std::int32_t, std::int64_t, float, double>;
+    using Storage =
+        std::variant<std::monostate, std::string, bool, std::int32_t, std::int64_t, float, double>;
 
     AnalyticsValue() = default;
     AnalyticsValue(std::nullptr_t) {}

@@ -41,14 +41,19 @@ void Revenue(std::string_view network, AdsMediation mediation, double revenue, s
 }
 
 // A network name as a parameter value: an empty name is no value, so only its pair is left out.
-AnalyticsValue Network(const std::string& name) { return name.empty() ? AnalyticsValue() : AnalyticsValue(name); }
+AnalyticsValue Network(const std::string& name) {
+    return name.empty() ? AnalyticsValue() : AnalyticsValue(name);
+}
 
 const char* ReasonName(Interfaces::IAdTrackingService::AdsFailReason reason) {
     using Reason = Interfaces::IAdTrackingService::AdsFailReason;
     switch (reason) {
-        case Reason::NoFills: return "NoFills";
-        case Reason::NoInternet: return "NoInternet";
-        case Reason::LowFPS: return "LowFPS";
+        case Reason::NoFills:
+            return "NoFills";
+        case Reason::NoInternet:
+            return "NoInternet";
+        case Reason::LowFPS:
+            return "LowFPS";
     }
     return "Unknown";
 }
@@ -78,9 +83,13 @@ void AdTrackingService::BannerClick(const std::string& adNetwork) {
     Analytics("banner_click", {"ads_network", Network(adNetwork)});
 }
 
-void AdTrackingService::BannerLoadFail(const std::string& error) { Analytics("banner_show_fail", {"error", error}); }
+void AdTrackingService::BannerLoadFail(const std::string& error) {
+    Analytics("banner_show_fail", {"error", error});
+}
 
-void AdTrackingService::InterCallShow(const std::string& /*intersSource*/) { Attribution("af_inters_ad_eligible"); }
+void AdTrackingService::InterCallShow(const std::string& /*intersSource*/) {
+    Attribution("af_inters_ad_eligible");
+}
 
 void AdTrackingService::InterReady(const std::string& adNetwork) {
     Analytics("inters_ready", {"ads_network", Network(adNetwork)});
@@ -101,7 +110,8 @@ void AdTrackingService::InterLoadFailed(const std::string& errorCode, const std:
 
 void AdTrackingService::InterShowFail(const std::string& intersSource, const std::string& adNetwork,
                                       const std::string& error) {
-    Analytics("inters_show_fail", {"source", intersSource, "ads_network", Network(adNetwork), "error", error});
+    Analytics("inters_show_fail",
+              {"source", intersSource, "ads_network", Network(adNetwork), "error", error});
 }
 
 void AdTrackingService::InterShow(const std::string& intersSource, const std::string& adNetwork) {
@@ -169,7 +179,9 @@ void AdTrackingService::MRecClick(const std::string& adNetwork) {
     Analytics("mrec_click", {"ads_network", Network(adNetwork)});
 }
 
-void AdTrackingService::MRecLoadFail(const std::string& error) { Analytics("mrec_show_fail", {"error", error}); }
+void AdTrackingService::MRecLoadFail(const std::string& error) {
+    Analytics("mrec_show_fail", {"error", error});
+}
 
 void AdTrackingService::MRecAdPaidEvent(const vl::AdValue& adInfo, const vl::ResponseInfo& responseInfo) {
     const vl::AdapterResponseInfo& adapter = responseInfo.loadedAdapterResponseInfo;
@@ -197,20 +209,20 @@ void AdTrackingService::SecondNetworkPaid(const vl::AdValue& adInfo, const std::
     const double value = static_cast<double>(adInfo.valueMicros) / 1'000'000.0;
     // The network may pay in another currency than USD; report the one it names.
     const std::string currency = adInfo.currencyCode.empty() ? std::string("USD") : adInfo.currencyCode;
-    Analytics("ad_impression", {"ad_platform", AdNames::kSecondNetworkPlatform, "ad_source", Network(adSource),
-                                "ad_unit_name", adUnit, "ad_format", formatLabel, "currency", currency,
-                                "value", value});
+    Analytics("ad_impression",
+              {"ad_platform", AdNames::kSecondNetworkPlatform, "ad_source", Network(adSource), "ad_unit_name",
+               adUnit, "ad_format", formatLabel, "currency", currency, "value", value});
     Revenue(AdNames::kSecondNetworkPlatform, AdsMediation::SecondNetwork, value, currency, AdsFormat::Banner,
             adUnit);
 }
 
 void AdTrackingService::AdRevenuePaidEvent(const vl::AdInfo& adInfo) {
     // The mediation SDK reports revenue in USD by its contract.
-    Analytics("ad_impression", {"ad_platform", AdNames::kMediationPlatform, "ad_source", Network(adInfo.networkName),
-                                "ad_unit_name", adInfo.adUnitIdentifier, "ad_format", adInfo.adFormat,
-                                "currency", "USD", "value", adInfo.revenue});
-    Revenue(adInfo.networkName, AdsMediation::Mediation, adInfo.revenue, "USD", FormatOfLabel(adInfo.adFormat),
-            adInfo.adUnitIdentifier);
+    Analytics("ad_impression", {"ad_platform", AdNames::kMediationPlatform, "ad_source",
+                                Network(adInfo.networkName), "ad_unit_name", adInfo.adUnitIdentifier,
+                                "ad_format", adInfo.adFormat, "currency", "USD", "value", adInfo.revenue});
+    Revenue(adInfo.networkName, AdsMediation::Mediation, adInfo.revenue, "USD",
+            FormatOfLabel(adInfo.adFormat), adInfo.adUnitIdentifier);
 }
 
 void AdTrackingService::InterClickToShow(const std::string& intersSource) {

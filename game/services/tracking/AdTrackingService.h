@@ -44,7 +44,8 @@ public:
     void MRecLoadFail(const std::string& error) override;
     void MRecAdPaidEvent(const vl::AdValue& adInfo, const vl::ResponseInfo& responseInfo) override;
     void OpenAdPaidEvent(const vl::AdValue& adInfo, const vl::ResponseInfo& responseInfo) override;
-    void CollapsibleBannerAdPaidEvent(const vl::AdValue& adInfo, const vl::ResponseInfo& responseInfo) override;
+    void CollapsibleBannerAdPaidEvent(const vl::AdValue& adInfo,
+                                      const vl::ResponseInfo& responseInfo) override;
     void ImmersiveAdPaidEvent(const vl::AdValue& adInfo, const std::string& adSource,
                               const std::string& adUnit) override;
     void AdRevenuePaidEvent(const vl::AdInfo& adInfo) override;

@@ -36,9 +36,12 @@ void GameTrackingService::Install() {
 
 int GameTrackingService::LevelNumber(int worldId, int checkPointIndex) {
     switch (worldId) {
-        case 3: return checkPointIndex + 118;
-        case 2: return checkPointIndex + 63;
-        default: return checkPointIndex + 1;
+        case 3:
+            return checkPointIndex + 118;
+        case 2:
+            return checkPointIndex + 63;
+        default:
+            return checkPointIndex + 1;
     }
 }
 
@@ -53,11 +56,15 @@ void GameTrackingService::LobbyStart() {
 void GameTrackingService::SelectMapEnter() { Send("select_level_enter"); }
 void GameTrackingService::NewMapEnter(int mapIndex) { Send(vl::Format("new_level_selected_{0}", mapIndex)); }
 void GameTrackingService::GateMapEnter(int mapIndex) { Send(vl::Format("enter_gate_{0}", mapIndex)); }
-void GameTrackingService::LoadMapEnter(int mapIndex) { Send(vl::Format("load_level_selected_{0}", mapIndex)); }
+void GameTrackingService::LoadMapEnter(int mapIndex) {
+    Send(vl::Format("load_level_selected_{0}", mapIndex));
+}
 void GameTrackingService::SelectMapClose() { Send("select_level_close"); }
 void GameTrackingService::NoInternet() { Send("no_internet"); }
 void GameTrackingService::HaveInternet() { Send("reconnect_internet"); }
-void GameTrackingService::SelectLevelMapIndex(int mapIndex) { Send(vl::Format("select_level_{0}", mapIndex)); }
+void GameTrackingService::SelectLevelMapIndex(int mapIndex) {
+    Send(vl::Format("select_level_{0}", mapIndex));
+}
 void GameTrackingService::ShopEnter() { Send("shop_enter"); }
 void GameTrackingService::ShopClose() { Send("shop_close"); }
 

@@ -23,9 +23,12 @@ enum class AdsMediation : std::int32_t { SecondNetwork = 0, OtherMediation = 1, 
 // The attribution SDK's mediation code: 3 the ad mediation SDK, 2 the unused platform, 1 anything else.
 constexpr int MediationCode(AdsMediation mediation) {
     switch (mediation) {
-        case AdsMediation::Mediation: return 3;
-        case AdsMediation::OtherMediation: return 2;
-        default: return 1;
+        case AdsMediation::Mediation:
+            return 3;
+        case AdsMediation::OtherMediation:
+            return 2;
+        default:
+            return 1;
     }
 }
 

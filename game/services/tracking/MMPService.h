@@ -21,8 +21,9 @@ public:
     void Initial() override;
 
     void LogEvent(std::string_view eventName, const Interfaces::AnalyticsParams& eventParams) override;
-    void LogAdRevenue(std::string_view monetizationNetwork, AdsMediation mediationNetwork, double eventRevenue,
-                      std::string_view revenueCurrency, AdsFormat adsFormat, std::string_view adUnitName,
+    void LogAdRevenue(std::string_view monetizationNetwork, AdsMediation mediationNetwork,
+                      double eventRevenue, std::string_view revenueCurrency, AdsFormat adsFormat,
+                      std::string_view adUnitName,
                       const std::map<std::string, std::string>& additionalParameters) override;
 };
 

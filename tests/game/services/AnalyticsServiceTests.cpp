@@ -83,7 +83,8 @@ TEST_P(FetchFailure, KeepsRemoteConfigurationUnavailableWhileEventsGoOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FetchFailure,
-                         ::testing::Values(FetchCase{"server_error", false, vl::Reachability::ReachableViaLocalAreaNetwork},
+                         ::testing::Values(FetchCase{"server_error", false,
+                                                     vl::Reachability::ReachableViaLocalAreaNetwork},
                                            FetchCase{"offline", true, vl::Reachability::NotReachable}),
                          vl::test::CaseName{});
 
@@ -173,14 +174,15 @@ TEST_F(AnalyticsStart, DefaultsArePushedInTableOrderWithTheirTypesThenTheGameKey
     setting.GameConfig = {{"level_data_list", "1,2"}, {"show_banner_MAX", "false"}};
     std::vector<std::string> pushed;
     for (const auto& [key, value] : setting.BuildDefaults()) pushed.push_back(key + ":" + value.TypeName());
-    EXPECT_THAT(pushed,
-                ElementsAre("banner_enabled:boolean", "show_collap_ad:boolean", "show_mrec_max:boolean",
-                            "inters_enabled:boolean", "rewarded_enabled:boolean", "resume_ads:boolean",
-                            "ads_interval:integer", "collapsible_reload_time:integer", "min_fps_inters:integer",
-                            "rating_popup:boolean", "show_open_ads:boolean", "show_open_ads_first_open:boolean",
-                            "remind_notification:boolean", "level_show_Ads:integer",
-                            "show_open_ads_resume:boolean", "list_interstitial_id:text", "list_rewarded_id:text",
-                            "level_data_list:text", "show_banner_MAX:text"));
+    EXPECT_THAT(
+        pushed,
+        ElementsAre("banner_enabled:boolean", "show_collap_ad:boolean", "show_mrec_max:boolean",
+                    "inters_enabled:boolean", "rewarded_enabled:boolean", "resume_ads:boolean",
+                    "ads_interval:integer", "collapsible_reload_time:integer", "min_fps_inters:integer",
+                    "rating_popup:boolean", "show_open_ads:boolean", "show_open_ads_first_open:boolean",
+                    "remind_notification:boolean", "level_show_Ads:integer", "show_open_ads_resume:boolean",
+                    "list_interstitial_id:text", "list_rewarded_id:text", "level_data_list:text",
+                    "show_banner_MAX:text"));
     EXPECT_EQ(setting.BuildDefaults()[15].second.ToText(), R"(["a","b\"c"])");
 }
 
@@ -192,7 +194,8 @@ TEST_F(AnalyticsStart, AKeyGivenTwiceIsAnErrorNamingItAndTheFirstValueStays) {
     vl::LogCapture log;
     StartAnalytics();
     Frame();
-    EXPECT_TRUE(log.Contains(vl::LogLevel::Error, "\"level_data_list\" is given twice in RemoteConfigSetting"));
+    EXPECT_TRUE(
+        log.Contains(vl::LogLevel::Error, "\"level_data_list\" is given twice in RemoteConfigSetting"));
     EXPECT_TRUE(log.Contains(vl::LogLevel::Error, "\"ads_interval\" is given twice in RemoteConfigSetting"));
     EXPECT_EQ(Remote("level_data_list").StringValue(), "2,3,1,4,5");
     EXPECT_EQ(Remote("ads_interval").LongValue(), 30);
@@ -220,12 +223,17 @@ TEST_P(LogEventPairs, SendsThePairsWithTheirTypes) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LogEventPairs,
     ::testing::Values(
-        PairCase{"none_value_leaves_its_pair_out", {"source", "Resume", "ads_network", nullptr},
+        PairCase{"none_value_leaves_its_pair_out",
+                 {"source", "Resume", "ads_network", nullptr},
                  R"(ev source="Resume")"},
         PairCase{"odd_last_item_ignored", {"a", "x", "b", "y", "c"}, R"(ev a="x" b="y")"},
         PairCase{"booleans_as_text", {"on", true, "off", false}, R"(ev on="True" off="False")"},
-        PairCase{"floats_and_doubles_are_doubles", {"f", 2.5f, "g", 0.1f, "d", 0.25}, "ev f=2.5:double g=0.1:double d=0.25:double"},
-        PairCase{"integers_of_both_widths", {"i", 7, "l", std::int64_t{9000000000}}, "ev i=7:int l=9000000000:int"},
+        PairCase{"floats_and_doubles_are_doubles",
+                 {"f", 2.5f, "g", 0.1f, "d", 0.25},
+                 "ev f=2.5:double g=0.1:double d=0.25:double"},
+        PairCase{"integers_of_both_widths",
+                 {"i", 7, "l", std::int64_t{9000000000}},
+                 "ev i=7:int l=9000000000:int"},
         PairCase{"no_params", {}, "ev"},
         PairCase{"a_name_that_is_none_drops_its_pair", {nullptr, "x", "k", "v"}, R"(ev k="v")"},
         PairCase{"a_null_text_is_none", {"k", static_cast<const char*>(nullptr), "j", ""}, R"(ev j="")"}),

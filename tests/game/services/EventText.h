@@ -18,11 +18,16 @@ inline std::string EventText(const vl::SdkEvent& event) {
         out += std::visit(
             [](const auto& v) -> std::string {
                 using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, std::string>) return "\"" + v + "\"";
-                else if constexpr (std::is_same_v<V, double>) return vl::ToString(v) + ":double";
-                else if constexpr (std::is_same_v<V, std::int64_t>) return std::to_string(v) + ":int";
-                else if constexpr (std::is_same_v<V, bool>) return v ? "true:bool" : "false:bool";
-                else return "none";
+                if constexpr (std::is_same_v<V, std::string>)
+                    return "\"" + v + "\"";
+                else if constexpr (std::is_same_v<V, double>)
+                    return vl::ToString(v) + ":double";
+                else if constexpr (std::is_same_v<V, std::int64_t>)
+                    return std::to_string(v) + ":int";
+                else if constexpr (std::is_same_v<V, bool>)
+                    return v ? "true:bool" : "false:bool";
+                else
+                    return "none";
             },
             field.value);
     }

@@ -43,7 +43,8 @@ std::string Normalised(const std::string& line, const std::string& source, int n
     vl::json::Value name = root.Required("name");
     std::string out = kind.String() + " " + name.String();
     if (std::optional<vl::json::Value> params = root.Optional("params")) {
-        for (const vl::json::Member& m : params->Members()) out += " " + std::string(m.key) + "=" + m.value.Dump();
+        for (const vl::json::Member& m : params->Members())
+            out += " " + std::string(m.key) + "=" + m.value.Dump();
     }
     return out;
 }
@@ -89,7 +90,8 @@ vl::AdInfo MediationInfo(const std::string& format, const std::string& network, 
 TEST_F(Tracking, EverySlotSendsItsEventsInOrder) {
     StartBoth();
     const std::string path =
-        (std::filesystem::temp_directory_path() / ("vl-tracking-" + std::to_string(::getpid()) + ".jsonl")).string();
+        (std::filesystem::temp_directory_path() / ("vl-tracking-" + std::to_string(::getpid()) + ".jsonl"))
+            .string();
     std::string error;
     ASSERT_TRUE(vl::OpenEventLog(path, error)) << error;
 
@@ -119,11 +121,14 @@ TEST_F(Tracking, EverySlotSendsItsEventsInOrder) {
     ads.MRecShow("Northfield");
     ads.MRecClick("Northfield");
     ads.MRecLoadFail("NoFill");
-    ads.MRecAdPaidEvent(vl::AdValue{1500, "USD", vl::AdValue::Precision::Precise}, Adapter("Lanternfish", "lf-1"));
-    ads.OpenAdPaidEvent(vl::AdValue{4000, "", vl::AdValue::Precision::Precise}, Adapter("Lanternfish", "lf-2"));
+    ads.MRecAdPaidEvent(vl::AdValue{1500, "USD", vl::AdValue::Precision::Precise},
+                        Adapter("Lanternfish", "lf-1"));
+    ads.OpenAdPaidEvent(vl::AdValue{4000, "", vl::AdValue::Precision::Precise},
+                        Adapter("Lanternfish", "lf-2"));
     ads.CollapsibleBannerAdPaidEvent(vl::AdValue{250, "EUR", vl::AdValue::Precision::Estimated},
                                      Adapter("Lanternfish", "lf-3"));
-    ads.ImmersiveAdPaidEvent(vl::AdValue{2000000, "USD", vl::AdValue::Precision::Precise}, "Lanternfish", "im-1");
+    ads.ImmersiveAdPaidEvent(vl::AdValue{2000000, "USD", vl::AdValue::Precision::Precise}, "Lanternfish",
+                             "im-1");
     ads.AdRevenuePaidEvent(MediationInfo("MREC", "Northfield", 0.0008));
     ads.AdRevenuePaidEvent(MediationInfo("REWARDED", "Northfield", 0.012));
     ads.BannerShow("");  // a network without a name: only its pair goes
@@ -165,7 +170,8 @@ TEST_F(Tracking, EverySlotSendsItsEventsInOrder) {
 
     const std::vector<std::string> got = ReadNormalised(path);
     std::remove(path.c_str());
-    const std::vector<std::string> want = ReadNormalised(VAULTLINE_SERVICES_TEST_DATA "/tracking.expected.jsonl");
+    const std::vector<std::string> want =
+        ReadNormalised(VAULTLINE_SERVICES_TEST_DATA "/tracking.expected.jsonl");
     for (std::size_t i = 0; i < std::max(got.size(), want.size()); ++i) {
         EXPECT_EQ(i < got.size() ? got[i] : "(nothing)", i < want.size() ? want[i] : "(nothing)")
             << "event line " << i + 1;
@@ -219,9 +225,11 @@ public:
     };
     std::vector<Revenue> revenues;
     void LogEvent(std::string_view, const AnalyticsParams&) override {}
-    void LogAdRevenue(std::string_view network, AdsMediation mediation, double revenue, std::string_view currency,
-                      AdsFormat format, std::string_view unit, const std::map<std::string, std::string>&) override {
-        revenues.push_back({std::string(network), mediation, revenue, std::string(currency), format, std::string(unit)});
+    void LogAdRevenue(std::string_view network, AdsMediation mediation, double revenue,
+                      std::string_view currency, AdsFormat format, std::string_view unit,
+                      const std::map<std::string, std::string>&) override {
+        revenues.push_back(
+            {std::string(network), mediation, revenue, std::string(currency), format, std::string(unit)});
     }
 };
 
@@ -259,7 +267,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, MediationLabel,
 TEST_F(Tracking, SecondNetworkRevenueIsMicrosInTheCurrencyPaid) {
     auto* probe = vl::GameObject::Create("Probe")->AddComponent<RevenueProbe>();
     IMMPService::instance = vl::Ref<IMMPService>(probe);
-    Ads().OpenAdPaidEvent(vl::AdValue{1500, "JPY", vl::AdValue::Precision::Precise}, Adapter("Lanternfish", "lf-9"));
+    Ads().OpenAdPaidEvent(vl::AdValue{1500, "JPY", vl::AdValue::Precision::Precise},
+                          Adapter("Lanternfish", "lf-9"));
     ASSERT_EQ(probe->revenues.size(), 1u);
     EXPECT_EQ(probe->revenues[0].network, "SecondNetwork");
     EXPECT_EQ(probe->revenues[0].mediation, AdsMediation::SecondNetwork);
@@ -299,7 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, GameEvents,
     ::testing::Values(
         GameCase{"lobby_world_sends_nothing", [](IGameTrackingService& g) { g.InGameEnter(0); }, S{}, S{}},
-        GameCase{"start_level_padded", [](IGameTrackingService& g) { g.InGameEnter(4); }, S{"start_level_004"}, S{}},
+        GameCase{"start_level_padded", [](IGameTrackingService& g) { g.InGameEnter(4); },
+                 S{"start_level_004"}, S{}},
         GameCase{"checkpoint_world_2", [](IGameTrackingService& g) { g.WorldCheckPoint(2, 5); },
                  S{"world_checkpoint_2_5"}, S{"completed_level_068"}},
         GameCase{"checkpoint_world_1", [](IGameTrackingService& g) { g.WorldCheckPoint(1, 0); },
@@ -310,12 +320,14 @@ INSTANTIATE_TEST_SUITE_P(
                  S{"world_checkpoint_3_900"}, S{"completed_level_1018"}},
         GameCase{"dead_point_world_first", [](IGameTrackingService& g) { g.DeadPoint(12, -3, 1, 4); },
                  S{"dead_point_1_4_12_-3"}, S{}},
-        GameCase{"skip", [](IGameTrackingService& g) { g.SkipLevel(3, 7); }, S{"skip_world3_checkpoint7"}, S{}},
+        GameCase{"skip", [](IGameTrackingService& g) { g.SkipLevel(3, 7); }, S{"skip_world3_checkpoint7"},
+                 S{}},
         GameCase{"balo_is_wing", [](IGameTrackingService& g) { g.CheckPointReward("claim", "Balo"); },
                  S{"reward_claim_checkpoint_Wing"}, S{}},
         GameCase{"pet_stays_pet", [](IGameTrackingService& g) { g.CheckPointReward("claim", "Pet"); },
                  S{"reward_claim_checkpoint_Pet"}, S{}},
-        GameCase{"world_completed", [](IGameTrackingService& g) { g.WorldCompleted(12); }, S{"win_level_012"}, S{}},
+        GameCase{"world_completed", [](IGameTrackingService& g) { g.WorldCompleted(12); }, S{"win_level_012"},
+                 S{}},
         GameCase{"nameless_item_sends_nothing", [](IGameTrackingService& g) { g.BuyItem(""); }, S{}, S{}}),
     vl::test::CaseName{});
 
@@ -330,7 +342,8 @@ TEST_F(Tracking, SomeEventsAlsoWriteTheirNameToTheEngineLog) {
     EXPECT_TRUE(log.Contains(vl::LogLevel::Info, "trail_3"));
     EXPECT_TRUE(log.Contains(vl::LogLevel::Info, "start_level_2_5"));
     EXPECT_TRUE(log.Contains(vl::LogLevel::Info, "start_level_9"));
-    EXPECT_THAT(EventTexts("analytics"), ElementsAre("lobby_enter", "trail_3", "start_level_068", "start_level_9"));
+    EXPECT_THAT(EventTexts("analytics"),
+                ElementsAre("lobby_enter", "trail_3", "start_level_068", "start_level_9"));
 }
 
 }  // namespace
