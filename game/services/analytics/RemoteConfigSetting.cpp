@@ -38,7 +38,7 @@ std::shared_ptr<const RemoteConfigSetting> RemoteConfigSetting::Load(std::string
     }
     auto record = std::static_pointer_cast<const RemoteConfigSetting>(
         vl::Resources::LoadRecord(*info, kResourcePath, error));
-    if (!record && error.empty()) error = std::string("there is no record \"") + kResourcePath + "\"";
+    if (!record && error.empty()) error = std::string("no file ") + kResourcePath + ".json in the assets";
     return record;
 }
 

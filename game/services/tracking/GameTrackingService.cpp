@@ -69,7 +69,7 @@ void GameTrackingService::ShopEnter() { Send("shop_enter"); }
 void GameTrackingService::ShopClose() { Send("shop_close"); }
 
 void GameTrackingService::BuyItem(const std::string& itemId) {
-    vl::Log(itemId);
+    if (!itemId.empty()) vl::Log(itemId);
     Send(itemId);
 }
 
