@@ -14,7 +14,7 @@ VL_COMPONENT(Popup, fields.Base<BaseScreen>()
                         .Add("closeTime", &Popup::closeTime)
                         .Add("openTime", &Popup::openTime));
 
-vl::Transform* Popup::Body() const { return transform()->GetChild(1); }
+vl::Transform* Popup::Body() const { return transform()->childCount() > 1 ? transform()->GetChild(1) : nullptr; }
 
 void Popup::Init() {
     if (vl::Transform* body = Body()) animator = body->gameObject()->GetComponent<vl::Animator>();
