@@ -25,6 +25,11 @@
 #include "engine/ui/Screen.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/text/Excerpt.h"
+#ifdef VAULTLINE_HAS_GAME_UI
+#include "engine/core/Time.h"
+#include "game/ui/screens/BaseScreen.h"
+#include "game/ui/screens/ScreenManager.h"
+#endif
 
 using namespace vl;
 
@@ -78,6 +83,20 @@ int main(int argc, char** argv) {
         }
     }
     if (!DataBoot(assetsDir, opt.scene, error)) return fail();
+
+#ifdef VAULTLINE_HAS_GAME_UI
+    // Every screen shown or hidden, for a reader of the run and for the event file.
+    auto reportScreen = [](const char* what, ScreenMgr::BaseScreen* screen) {
+        if (!screen) return;
+        const std::string name = screen->gameObject()->name();
+        std::printf("screen %s %s at frame %d, t=%.2fs\n", name.c_str(), what, Time::frameCount(), Time::unscaledTime());
+        Sdk::WriteEvent("screen", name, {EventField{"state", std::string(what)}});
+    };
+    auto shown = ScreenMgr::ScreenManager::onScreenShow.Subscribe(
+        [&](ScreenMgr::BaseScreen* s) { reportScreen("shown", s); });
+    auto hidden = ScreenMgr::ScreenManager::onScreenHide.Subscribe(
+        [&](ScreenMgr::BaseScreen* s) { reportScreen("hidden", s); });
+#endif
 
     const float dt = static_cast<float>(opt.dt);
     const long long frameLimit = opt.frameLimit.value_or(-1);  // -1: until the game quits

@@ -40,6 +40,8 @@ struct ScriptLine {
     int frames = 10;  // swipe length
     KeyCode key = KeyCode::None;
     bool value = false;
+    std::string at;  // "A/B": the position is found when the line is due
+    int lineNumber = 0;
 };
 
 struct Player {
@@ -48,6 +50,7 @@ struct Player {
     float startTime = 0;
     int startFrame = 0;
     std::string source;
+    ScreenPointResolver resolver;
 };
 
 Player& P() {
@@ -80,6 +83,8 @@ ScriptLine ReadLine(const json::Value& j) {
         case LineType::Down:
         case LineType::Move:
         case LineType::Tap:
+            j.Keys({"type", "t", "frame", "id", "x", "y", "at"}, what);
+            break;
         case LineType::Up:
             j.Keys({"type", "t", "frame", "id", "x", "y"}, what);
             break;
@@ -123,7 +128,13 @@ ScriptLine ReadLine(const json::Value& j) {
             if (l.type == LineType::Cancel) break;
             const auto x = j.Optional("x"), y = j.Optional("y");
             if (x.has_value() != y.has_value()) j.Fail("give both \"x\" and \"y\"");
-            if (!x && l.type != LineType::Up) j.Fail("\"" + type + "\" needs \"x\" and \"y\"");
+            if (const auto at = j.Optional("at")) {
+                if (x) j.Fail("give either \"at\" or \"x\" and \"y\", not both");
+                l.at = at->String("an object path \"A/B\"");
+                if (l.at.empty()) at->Fail("expected an object path \"A/B\", got an empty string");
+                break;
+            }
+            if (!x && l.type != LineType::Up) j.Fail("\"" + type + "\" needs \"x\" and \"y\" (or \"at\")");
             if (x) {
                 l.hasPosition = true;
                 l.position = {x->Float(), y->Float()};
@@ -217,12 +228,29 @@ void Emit(const ScriptLine& l, int f) {
     }
 }
 
+// Finds the position of an "at" line now; false (with the error logged) drops the line.
+bool Resolve(ScriptLine& l, const Player& p) {
+    if (l.at.empty()) return true;
+    Vector2 point;
+    if (p.resolver && p.resolver(l.at, point)) {
+        l.position = point;
+        l.hasPosition = true;
+        return true;
+    }
+    LogError("Input script " + p.source + ":" + std::to_string(l.lineNumber) + ": at \"" + l.at +
+             "\": no active object at that path; the line is dropped");
+    return false;
+}
+
 // Runs just before Input applies the frame's changes, so a due line takes effect in this frame.
 void PlayDue() {
     Player& p = P();
     if (p.next >= p.lines.size()) return;
     const int frame = Time::frameCount();
-    while (p.next < p.lines.size() && Due(p.lines[p.next], p)) Emit(p.lines[p.next++], frame);
+    while (p.next < p.lines.size() && Due(p.lines[p.next], p)) {
+        ScriptLine& line = p.lines[p.next++];
+        if (Resolve(line, p)) Emit(line, frame);
+    }
     if (p.next == p.lines.size())
         Log("Input script " + p.source + ": all " + std::to_string(p.lines.size()) + " lines played");
 }
@@ -257,6 +285,7 @@ bool LoadInputScriptText(std::string_view text, std::string_view sourceName, std
             const json::Document doc = json::ParseLine(raw, std::string(sourceName), number);
             const json::Value line = doc.root();
             lines.push_back(ReadLine(line));
+            lines.back().lineNumber = number;
         } catch (const json::Error& e) {
             error = e.what();
             return false;
@@ -282,6 +311,8 @@ bool LoadInputScript(const std::string& path, std::string& error) {
     }
     return LoadInputScriptText(text, path, error);
 }
+
+void SetScreenPointResolver(ScreenPointResolver resolver) { P().resolver = std::move(resolver); }
 
 int InputScriptPendingCount() {
     const Player& p = P();
