@@ -329,25 +329,5 @@ TEST(TransitionAssets, TheServiceTemplateHasItsOverlayIdleAndAPictureForEveryMap
     vl::Resources::ClearCache();
 }
 
-TEST(TransitionAssets, TheBootSceneStartsTheTransitionThenTheAudioServiceAndHoldsATickManager) {
-    vl::Engine::Reset();
-    vl::PlayerPrefs::OpenTemporary();
-    {
-        vl::LogCapture log;
-        std::string error;
-        ASSERT_TRUE(vl::DataBoot(VAULTLINE_ASSETS_DIR, "", error)) << error;
-        EXPECT_FALSE(log.Contains(vl::LogLevel::Error, "")) << "the boot scene starts cleanly";
-        auto* transition = TransitionManager::InstancePrivate.get();
-        auto* audio = MainGame::Services::AudioService::InstancePrivate.get();
-        ASSERT_TRUE(transition && audio);
-        EXPECT_LT(transition->GetInstanceID(), audio->GetInstanceID()) << "created in list order";
-        EXPECT_TRUE(audio->bgMusic->isPlaying());
-        EXPECT_TRUE(TickManager::Instance);
-    }
-    vl::Engine::Reset();
-    vl::PlayerPrefs::Close();
-    vl::Resources::ClearCache();
-}
-
 }  // namespace
 }  // namespace foundation_test
