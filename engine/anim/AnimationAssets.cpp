@@ -458,7 +458,9 @@ std::shared_ptr<const AnimatorController> ParseControllerJson(const json::Value&
                         else
                             st.Blend1D(px, std::move(kids));
                     }
-                    if (auto v = sj.Optional("speed")) st.speed = v->Float();
+                    // Times the clip's own pace; past a thousand a state's time would race towards where a
+                    // double no longer counts loops.
+                    if (auto v = sj.Optional("speed")) st.speed = v->Float(-1000.f, 1000.f, "a speed");
                     if (auto v = sj.Optional("speedParameter")) st.speedParameter = v->String();
                     if (auto v = sj.Optional("mirror")) st.mirror = v->Bool();
                     if (auto v = sj.Optional("mirrorParameter")) st.mirrorParameter = v->String();

@@ -44,8 +44,19 @@ struct ScriptLine {
     int lineNumber = 0;
 };
 
+// A swipe under way. Its moves are queued one frame ahead as they fall due, so a long swipe holds no
+// more than one pending move, and each keeps its place among the other changes of its frame.
+struct Swipe {
+    int id = 0;
+    Vector2 from, to;
+    int frames = 0;
+    int startFrame = 0;  // the frame of its down
+    int next = 1;        // the move queued next, 1..frames
+};
+
 struct Player {
     std::vector<ScriptLine> lines;
+    std::vector<Swipe> swipes;  // in the order they began
     std::size_t next = 0;
     float startTime = 0;
     int startFrame = 0;
@@ -148,7 +159,7 @@ ScriptLine ReadLine(const json::Value& j) {
             l.position = Point(*from);
             l.to = Point(*to);
             l.hasPosition = true;
-            if (auto frames = j.Optional("frames")) l.frames = frames->Int(1, kIntMax, "a frame count");
+            if (auto frames = j.Optional("frames")) l.frames = frames->Int(1, kMaxSwipeFrames, "a frame count");
             break;
         }
         case LineType::KeyDown:
@@ -180,6 +191,18 @@ bool Due(const ScriptLine& l, const Player& p) {
     return static_cast<double>(Time::unscaledTime() - p.startTime) >= l.t - 1e-4;
 }
 
+// Queues the swipe's moves due by the frame after `frame` (and its release with the last one); false
+// once it is done.
+bool QueueSwipeMove(Swipe& s, int frame) {
+    for (; s.next <= s.frames && s.startFrame + s.next <= frame + 1; ++s.next) {
+        const float t = static_cast<float>(s.next) / static_cast<float>(s.frames);
+        input_detail::Queue(Kind::Move, s.startFrame + s.next, s.id, Vector2::LerpUnclamped(s.from, s.to, t));
+    }
+    if (s.next <= s.frames) return true;
+    input_detail::Queue(Kind::Up, s.startFrame + s.frames, s.id, s.to);
+    return false;
+}
+
 void Emit(const ScriptLine& l, int f) {
     switch (l.type) {
         case LineType::Down:
@@ -198,14 +221,12 @@ void Emit(const ScriptLine& l, int f) {
             input_detail::Queue(Kind::Down, f, l.id, l.position);
             input_detail::Queue(Kind::Up, f + 1, l.id, l.position);
             break;
-        case LineType::Swipe:
+        case LineType::Swipe: {
             input_detail::Queue(Kind::Down, f, l.id, l.position);
-            for (int k = 1; k <= l.frames; ++k) {
-                float s = static_cast<float>(k) / static_cast<float>(l.frames);
-                input_detail::Queue(Kind::Move, f + k, l.id, Vector2::LerpUnclamped(l.position, l.to, s));
-            }
-            input_detail::Queue(Kind::Up, f + l.frames, l.id, l.to);
+            Swipe s{l.id, l.position, l.to, l.frames, f, 1};
+            if (QueueSwipeMove(s, f)) P().swipes.push_back(s);
             break;
+        }
         case LineType::KeyDown:
             input_detail::Queue(Kind::KeyDown, f, 0, {}, l.key);
             break;
@@ -245,8 +266,9 @@ bool Resolve(ScriptLine& l, const Player& p) {
 // Runs just before Input applies the frame's changes, so a due line takes effect in this frame.
 void PlayDue() {
     Player& p = P();
-    if (p.next >= p.lines.size()) return;
     const int frame = Time::frameCount();
+    // Swipes under way first: their moves were queued before anything a later line adds.
+    std::erase_if(p.swipes, [frame](Swipe& s) { return !QueueSwipeMove(s, frame); });
     while (p.next < p.lines.size() && Due(p.lines[p.next], p)) {
         ScriptLine& line = p.lines[p.next++];
         if (Resolve(line, p)) Emit(line, frame);
@@ -322,6 +344,7 @@ int InputScriptPendingCount() {
 void ClearInputScript() {
     Player& p = P();
     p.lines.clear();
+    p.swipes.clear();
     p.next = 0;
 }
 

@@ -9,6 +9,10 @@
 
 namespace vl {
 
+// The longest swipe a script may give: ten minutes of 60 fps frames. Longer is refused at load, so one
+// line can neither hold the run for hours nor push frame numbers towards overflow.
+constexpr int kMaxSwipeFrames = 36'000;
+
 // Reads and checks the whole script, then starts playing it from the next frame; its times count from
 // this call. A malformed line fails the whole load with "<path>:<line>:<column>: malformed JSON: ..." or
 // "<path>:<line>: <JSON pointer>: <what>" in `error` and leaves the script that was playing (if any)

@@ -326,6 +326,11 @@ bool Physics::LoadSettings(std::string_view text, std::string_view source) {
         if (auto v = root.Optional("gravity")) {
             float f[3];
             v->Floats(f, "[x, y, z]");
+            // m/s^2 per axis; a hundred g is past any course, and far past it bodies fly to infinity.
+            for (std::size_t i = 0; i < 3; ++i) {
+                const json::Value axis = v->At(i);
+                f[i] = axis.Float(-1000.f, 1000.f, "an acceleration in m/s^2");
+            }
             g = Vector3(f[0], f[1], f[2]);
         }
         if (auto v = root.Optional("queriesHitTriggers")) hits = v->Bool();

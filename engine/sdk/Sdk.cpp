@@ -201,7 +201,8 @@ void Emit(std::string kind, std::string name, std::vector<EventField> fields, bo
 }
 
 void Deliver(double latency, std::function<void()> fn) {
-    if (latency < 0.0 || !fn) return;  // kSdkNever
+    // kSdkNever; and a delay past float range (a scenario built in code) would never come either.
+    if (!(latency >= 0.0) || latency > static_cast<double>(std::numeric_limits<float>::max()) || !fn) return;
     const std::uint64_t epoch = Epoch();
     MainThread::PostDelayedRealtime(static_cast<float>(latency), [epoch, fn = std::move(fn)] {
         if (epoch == Epoch()) fn();

@@ -27,7 +27,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;  // the writer's; reading goes through engine/json
 
-constexpr double kAny = std::numeric_limits<double>::infinity();
+// The longest time a file may give, about 31 years: past any run, and well inside the float delays the
+// SDKs post (1e300 would become an infinite float). A callback that never comes is "never".
+constexpr double kMaxSeconds = 1e9;
 
 // Each reader sets `out` only when the object gives the key, so a file only says what differs from its
 // base. The first problem throws json::Error naming the place.
@@ -37,7 +39,7 @@ void Read(const json::Value& o, const char* key, bool& out) {
 void Read(const json::Value& o, const char* key, std::string& out) {
     if (auto v = o.Optional(key)) out = v->String();
 }
-void Read(const json::Value& o, const char* key, double& out, double lo = 0.0, double hi = kAny) {
+void Read(const json::Value& o, const char* key, double& out, double lo = 0.0, double hi = kMaxSeconds) {
     if (auto v = o.Optional(key)) out = v->Number(lo, hi);
 }
 void Read(const json::Value& o, const char* key, float& out, float lo, float hi) {
@@ -64,8 +66,8 @@ void ReadLatency(const json::Value& o, const char* key, double& out) {
         out = kSdkNever;
         return;
     }
-    if (!v->IsNumber() || v->Number() < 0.0)
-        v->Fail("expected seconds (a number >= 0) or \"never\", got " + v->Describe());
+    if (!v->IsNumber() || v->Number() < 0.0 || v->Number() > kMaxSeconds)
+        v->Fail("expected seconds (a number from 0 to 1e9) or \"never\", got " + v->Describe());
     out = v->Number();
 }
 
@@ -77,8 +79,8 @@ void ReadOptional(const json::Value& o, const char* key, std::optional<double>& 
         out.reset();
         return;
     }
-    if (!v->IsNumber() || v->Number() < 0.0)
-        v->Fail("expected seconds (a number >= 0) or null, got " + v->Describe());
+    if (!v->IsNumber() || v->Number() < 0.0 || v->Number() > kMaxSeconds)
+        v->Fail("expected seconds (a number from 0 to 1e9) or null, got " + v->Describe());
     out = v->Number();
 }
 

@@ -1,5 +1,6 @@
 #include "engine/anim/detail/EventsAndIK.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -23,9 +24,13 @@ void EventQueue::Collect(std::span<const LayerPlayback> layers, std::span<const 
             }
             continue;
         }
+        // At most 17 loops' events in one step, counted in whole numbers: past 2^53 adding 1 to a time
+        // changes nothing, and a huge speed gets there in a frame or two.
         const double first = std::floor(pc.prev);
-        const double last = std::min(std::floor(pc.now), first + 16.0);
-        for (double k = first; k <= last; k += 1.0) {
+        const double span = std::floor(pc.now) - first;
+        const int loops = span >= 0.0 ? static_cast<int>(std::min(span, 16.0)) : 0;
+        for (int n = 0; n <= loops; ++n) {
+            const double k = first + n;
             for (const ClipEvent& ev : clip.events()) {
                 const double at = k + ev.time;
                 if ((at > pc.prev || (pc.fresh && at >= pc.prev)) && at <= pc.now) pending.push_back({&ev, &pc});

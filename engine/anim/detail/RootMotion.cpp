@@ -50,7 +50,8 @@ Delta ClipDelta(const AnimationClip& c, double a, double b) {
     if (fa == fb) return Segment(c, static_cast<float>(a - fa), static_cast<float>(b - fa));
     if (b > a) {
         Delta d = Segment(c, static_cast<float>(a - fa), 1.f);
-        const int full = static_cast<int>(std::min(fb - fa - 1.0, 16.0));
+        const double loops = fb - fa - 1.0;  // NaN when both ends are infinite
+        const int full = loops > 0.0 ? static_cast<int>(std::min(loops, 16.0)) : 0;
         if (full > 0) {
             const Delta loop = Segment(c, 0.f, 1.f);
             for (int k = 0; k < full; ++k) d = Compose(d, loop);
@@ -58,7 +59,8 @@ Delta ClipDelta(const AnimationClip& c, double a, double b) {
         return Compose(d, Segment(c, 0.f, static_cast<float>(b - fb)));
     }
     Delta d = Segment(c, static_cast<float>(a - fa), 0.f);
-    const int full = static_cast<int>(std::min(fa - fb - 1.0, 16.0));
+    const double loops = fa - fb - 1.0;  // NaN when both ends are infinite
+    const int full = loops > 0.0 ? static_cast<int>(std::min(loops, 16.0)) : 0;
     if (full > 0) {
         const Delta loop = Segment(c, 1.f, 0.f);
         for (int k = 0; k < full; ++k) d = Compose(d, loop);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/detail/Index.h"
@@ -106,7 +107,8 @@ AnimatorStateInfo StateMachine::Info(int layer, int state, double time) {
     info.pathHash = s.pathHash;
     info.shortNameHash = s.shortNameHash;
     info.tagHash = s.tagHash;
-    info.normalizedTime = static_cast<float>(time);
+    constexpr double kFloatMax = std::numeric_limits<float>::max();
+    info.normalizedTime = static_cast<float>(std::clamp(time, -kFloatMax, kFloatMax));  // a double may pass it
     BlendWeights(cl, s, params, weights);
     const float len = MotionLength(cl, s, weights);
     info.length = s.speed != 0.f ? len / std::fabs(s.speed) : len;

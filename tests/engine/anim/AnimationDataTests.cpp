@@ -147,6 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "/layers/0/states/0/blend/parameter: parameter \"B\" is a Bool"},
         BadFile{"MissingClipFile", true, R"({"layers": [{"states": [{"name": "A", "clip": "Animations/Clips/Nope"}]}]})",
                 "/layers/0/states/0/clip: clip \"Animations/Clips/Nope\" could not be loaded"},
+        BadFile{"RacingSpeed", true, R"({"layers": [{"states": [{"name": "A", "speed": 1e20}]}]})",
+                "/layers/0/states/0/speed: expected a speed (a number from -1000 to 1000), got the number 1e+20"},
         BadFile{"Malformed", true, R"({"layers": [)", ":1:13: malformed JSON: "}),
     vl::test::CaseName{});
 

@@ -586,6 +586,18 @@ TEST_F(AnimatorTest, EventAtTheStartFiresWhenTheStateIsEnteredAndAMissingReceive
     EXPECT_EQ(log.Count("\"OnLand\""), 1);
 }
 
+TEST_F(AnimatorTest, EventsOfAStateRacedPastCountingLoopsNeitherHangNorFlood) {
+    auto walk = MakeClip("Walk", 1.f, true);
+    walk->AddEvent({0.5f, "OnFootstep", 0.f, 7, ""});
+    AnimatorControllerBuilder b;
+    b.Float("Pace", 1e30f);  // a multiplier that takes the state's time past 2^53 loops in one frame
+    b.AddLayer("Base Layer").AddState("Move").Clip(walk).Speed(1000.f, "Pace");
+    Use(b);
+    auto* listener = go->AddComponent<StepListener>();
+    Frames(4);
+    EXPECT_LE(listener->ints.size(), 4u * 17u) << "at most 17 loops' events a frame";
+}
+
 // ------------------------------------------------------------------ controller life
 TEST_F(AnimatorTest, RebindStartsTheControllerOverAndUpdateZeroAppliesWithoutAdvancing) {
     AnimatorControllerBuilder b;

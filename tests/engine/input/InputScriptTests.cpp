@@ -96,6 +96,23 @@ TEST_F(InputScriptTest, TapSwipePauseAndQuit) {
     EXPECT_TRUE(Application::quitRequested());
 }
 
+TEST_F(InputScriptTest, LongSwipeQueuesEachMoveOnlyAsItFallsDue) {
+    Load(R"({"frame": 1, "type": "swipe", "id": 0, "from": [0, 0], "to": [36000, 0], "frames": 36000}
+{"frame": 1, "type": "swipe", "id": 1, "from": [0, 10], "to": [0, 40], "frames": 3})");
+    Frame();
+    EXPECT_LE(InputSimulator::pendingCount(), 2) << "the next move of each swipe, nothing more";
+    Engine::RunFrames(100, 1.f / 60.f);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(100, 0));
+    EXPECT_EQ(InputSimulator::pendingCount(), 1);
+    Engine::RunFrames(36000 - 101, 1.f / 60.f);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+    Frame();  // frame 36001: the last move and the release
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(36000, 0));
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(InputSimulator::pendingCount(), 0);
+}
+
 struct BadLine {
     const char* name;
     const char* text;
@@ -142,7 +159,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "/x: unknown key \"x\" of a \"key\" line (keys: type, t, frame, key)"},
         BadLine{"swipe too short",
                 "{\"t\": 1, \"type\": \"swipe\", \"from\": [0,0], \"to\": [1,1], \"frames\": 0}",
-                "/frames: expected a frame count (a whole number >= 1), got the number 0"}),
+                "/frames: expected a frame count (a whole number from 1 to 36000), got the number 0"},
+        BadLine{"swipe too long",
+                "{\"t\": 1, \"type\": \"swipe\", \"from\": [0,0], \"to\": [1,1], \"frames\": 2000000000}",
+                "/frames: expected a frame count (a whole number from 1 to 36000), got the number 2000000000"},
+        BadLine{"position past float", "{\"t\": 1, \"type\": \"down\", \"x\": 1e300, \"y\": 0}",
+                "/x: expected a number within float range, got the number 1e+300"},
+        BadLine{"swipe end past float",
+                "{\"t\": 1, \"type\": \"swipe\", \"from\": [0,0], \"to\": [0,-4e38]}",
+                "/to/1: expected a number within float range, got the number -4e+38"}),
     vl::test::CaseName{});
 
 TEST_F(InputScriptTest, FileThatCannotBeReadIsAnError) {

@@ -224,6 +224,9 @@ TEST_F(PhysicsTest, SettingsRecordSetsGravityAndMatrix) {
     EXPECT_TRUE(log.Contains("Physics settings: cut.json:1:18: malformed JSON: "));
     EXPECT_FALSE(Physics::LoadSettings(R"({"gravty": [0, 1, 0]})", "typo.json"));
     EXPECT_TRUE(log.Contains("typo.json: /gravty: unknown key \"gravty\" of the physics settings"));
+    EXPECT_FALSE(Physics::LoadSettings(R"({"gravity": [0, -1e30, 0]})", "far.json"));
+    EXPECT_TRUE(log.Contains("far.json: /gravity/1: expected an acceleration in m/s^2 (a number from -1000 to 1000), "
+                             "got the number -1e+30"));
     LayerMask::ResetNames();
 }
 
