@@ -16,7 +16,7 @@ GameObject* FromTemplate(const TemplateRef& t, Transform* parent, bool worldSpac
         return nullptr;
     }
     if (!t->ready()) {
-        LogError("Instantiate: template \"" + t->path() + "\" is not loaded");
+        LogErrorFormat("Instantiate: template \"{}\" is not loaded", t->path());
         return nullptr;
     }
     Engine::WakeBatch batch;
@@ -30,10 +30,10 @@ GameObject* FromTemplate(const TemplateRef& t, Transform* parent, bool worldSpac
         return go;
     } catch (const std::exception& e) {
         builder.Undo();
-        LogError("Instantiate of template \"" + t->path() + "\" failed: " + e.what());
+        LogErrorFormat("Instantiate of template \"{}\" failed: {}", t->path(), e.what());
     } catch (...) {
         builder.Undo();
-        LogError("Instantiate of template \"" + t->path() + "\" failed");
+        LogErrorFormat("Instantiate of template \"{}\" failed", t->path());
     }
     return nullptr;
 }
@@ -69,9 +69,9 @@ struct Cloner {
             if (c->IsDestroying()) continue;
             const ComponentInfo* info = ComponentRegistry::InfoOf(c);
             if (!info || !info->create) {
-                LogError("Instantiate: component " + detail::TypeName(typeid(*c)) + " of \"" + src->name() +
-                             "\" is not registered and was not copied",
-                         src);
+                LogErrorFormat(src,
+                               "Instantiate: component {} of \"{}\" is not registered and was not copied",
+                               detail::TypeName(typeid(*c)), src->name());
                 continue;
             }
             Component* copy = info->create(go);

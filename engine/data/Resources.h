@@ -39,7 +39,7 @@ auto Load(std::string_view path) {
         const RecordInfo* info = ComponentRegistry::FindRecord(typeid(T));
         std::shared_ptr<const T> out;
         if (!info) {
-            LogError("Resources.Load: " + detail::TypeName(typeid(T)) + " is not a registered record type");
+            LogErrorFormat("Resources.Load: {} is not a registered record type", detail::TypeName(typeid(T)));
             return out;
         }
         std::string error;
@@ -61,8 +61,8 @@ auto LoadAll(std::string_view folder) {
     } else {
         const RecordInfo* info = ComponentRegistry::FindRecord(typeid(T));
         if (!info) {
-            LogError("Resources.LoadAll: " + detail::TypeName(typeid(T)) +
-                     " is not a registered record type");
+            LogErrorFormat("Resources.LoadAll: {} is not a registered record type",
+                           detail::TypeName(typeid(T)));
             return out;
         }
         type = info->name;

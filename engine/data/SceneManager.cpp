@@ -176,8 +176,8 @@ void SceneLoads::Build(AsyncOperation& op) {
         if (std::find(loaded.begin(), loaded.end(), previous) != loaded.end())
             Engine::SetActiveScene(previous);
     }
-    Log("Scene loaded: " + QuotedExcerpt(op.sceneName_) + " (build index " + std::to_string(op.buildIndex_) +
-        ", " + std::to_string(scene->rootCount()) + " root objects)");
+    LogFormat("Scene loaded: {} (build index {}, {} root objects)", QuotedExcerpt(op.sceneName_),
+              op.buildIndex_, scene->rootCount());
     op.progress_ = 1.f;
     op.done_ = true;
     auto handlers = S().loaded.list;

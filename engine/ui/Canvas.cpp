@@ -133,9 +133,8 @@ float Canvas::scaleFactor() const {
 
 void Canvas::set_scaleFactor(float factor) {
     if (!(factor > 0) || !std::isfinite(factor)) {
-        LogError("Canvas '" + gameObject()->name() + "': scale factor " + std::to_string(factor) +
-                     " must be positive; kept " + std::to_string(scaleFactor_),
-                 gameObject());
+        LogErrorFormat(gameObject(), "Canvas '{}': scale factor {:.6f} must be positive; kept {:.6f}",
+                       gameObject()->name(), factor, scaleFactor_);
         return;
     }
     scaleFactor_ = factor;
@@ -191,10 +190,10 @@ float CanvasScaler::ComputeScaleFactor() const {
             if (!(referenceResolution.x > 0) || !(referenceResolution.y > 0) ||
                 !std::isfinite(referenceResolution.x) || !std::isfinite(referenceResolution.y)) {
                 if (!badReferenceLogged_) {
-                    LogError("CanvasScaler '" + gameObject()->name() + "': reference resolution (" +
-                                 std::to_string(referenceResolution.x) + ", " +
-                                 std::to_string(referenceResolution.y) + ") must be positive; scale 1 used",
-                             gameObject());
+                    LogErrorFormat(gameObject(),
+                                   "CanvasScaler '{}': reference resolution ({:.6f}, {:.6f}) must be "
+                                   "positive; scale 1 used",
+                                   gameObject()->name(), referenceResolution.x, referenceResolution.y);
                     badReferenceLogged_ = true;
                 }
                 return 1.f;
@@ -246,9 +245,8 @@ float CanvasGroup::alpha() const { return Mathf::Clamp01(alpha_); }
 
 void CanvasGroup::set_alpha(float a) {
     if (!std::isfinite(a)) {
-        LogError(
-            "CanvasGroup '" + gameObject()->name() + "': alpha is not finite; kept " + std::to_string(alpha_),
-            gameObject());
+        LogErrorFormat(gameObject(), "CanvasGroup '{}': alpha is not finite; kept {:.6f}",
+                       gameObject()->name(), alpha_);
         return;
     }
     alpha_ = Mathf::Clamp01(a);

@@ -160,10 +160,10 @@ EventSystem* EventSystem::current() {
 void EventSystem::OnEnable() {
     auto& list = ui_detail::EventSystems();
     if (!list.empty())
-        LogWarning("EventSystem '" + gameObject()->name() +
-                       "': another event system is enabled; the first one ('" +
-                       list.front()->gameObject()->name() + "') handles pointers",
-                   gameObject());
+        LogWarningFormat(
+            gameObject(),
+            "EventSystem '{}': another event system is enabled; the first one ('{}') handles pointers",
+            gameObject()->name(), list.front()->gameObject()->name());
     list.push_back(this);
 }
 

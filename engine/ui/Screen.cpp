@@ -41,8 +41,8 @@ Rect Screen::safeArea() {
 
 void Screen::SetResolution(int width, int height) {
     if (width < 1 || height < 1) {
-        LogError("Screen: resolution " + std::to_string(width) + " x " + std::to_string(height) +
-                 " is not a screen; kept " + std::to_string(S().width) + " x " + std::to_string(S().height));
+        LogErrorFormat("Screen: resolution {} x {} is not a screen; kept {} x {}", width, height, S().width,
+                       S().height);
         return;
     }
     S().width = width;
@@ -53,7 +53,7 @@ void Screen::SetResolution(int width, int height) {
 
 void Screen::set_dpi(float dpi) {
     if (!(dpi > 0) || !std::isfinite(dpi)) {
-        LogError("Screen: dpi " + std::to_string(dpi) + " must be positive; kept " + std::to_string(S().dpi));
+        LogErrorFormat("Screen: dpi {:.6f} must be positive; kept {:.6f}", dpi, S().dpi);
         return;
     }
     S().dpi = dpi;

@@ -37,15 +37,14 @@ void Call(const PersistentCall& call, const MessageArg& eventArg) {
     if (!go && call.component) go = call.component->gameObject();
     if (!go) return;  // a target that is gone is skipped, like a destroyed listener
     if (call.method.empty()) {
-        LogError("UI event: a persistent call on '" + go->name() + "' names no method", go);
+        LogErrorFormat(go, "UI event: a persistent call on '{}' names no method", go->name());
         return;
     }
     if (comp) {
         Engine::Guard("UI event", comp, [&] {
             if (!comp->CallReceiver(call.method, arg))
-                LogError(
-                    "UI event: '" + go->name() + "' has no receiver '" + call.method + "' on that component",
-                    go);
+                LogErrorFormat(go, "UI event: '{}' has no receiver '{}' on that component", go->name(),
+                               call.method);
         });
         return;
     }
