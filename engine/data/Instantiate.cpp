@@ -71,7 +71,7 @@ struct Cloner {
             if (!info || !info->create) {
                 LogErrorFormat(src,
                                "Instantiate: component {} of \"{}\" is not registered and was not copied",
-                               detail::TypeName(typeid(*c)), src->name());
+                               data::detail::TypeName(typeid(*c)), src->name());
                 continue;
             }
             Component* copy = info->create(go);
@@ -168,7 +168,7 @@ GameObject* Instantiate(const GameObject* original, const Vector3& position, con
     return FromObject(original, parent, false, &position, &rotation);
 }
 
-namespace detail {
+namespace data::detail {
 Component* CloneComponentOf(const Component* original, Transform* parent, bool worldSpace,
                             const Vector3* position, const Quaternion* rotation) {
     if (!original || !original->gameObject()) {
@@ -180,6 +180,6 @@ Component* CloneComponentOf(const Component* original, Transform* parent, bool w
     auto it = cl.map.find(original);
     return it == cl.map.end() ? nullptr : static_cast<Component*>(it->second);
 }
-}  // namespace detail
+}  // namespace data::detail
 
 }  // namespace vl

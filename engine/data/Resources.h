@@ -39,7 +39,8 @@ auto Load(std::string_view path) {
         const RecordInfo* info = ComponentRegistry::FindRecord(typeid(T));
         std::shared_ptr<const T> out;
         if (!info) {
-            LogErrorFormat("Resources.Load: {} is not a registered record type", detail::TypeName(typeid(T)));
+            LogErrorFormat("Resources.Load: {} is not a registered record type",
+                           data::detail::TypeName(typeid(T)));
             return out;
         }
         std::string error;
@@ -62,7 +63,7 @@ auto LoadAll(std::string_view folder) {
         const RecordInfo* info = ComponentRegistry::FindRecord(typeid(T));
         if (!info) {
             LogErrorFormat("Resources.LoadAll: {} is not a registered record type",
-                           detail::TypeName(typeid(T)));
+                           data::detail::TypeName(typeid(T)));
             return out;
         }
         type = info->name;

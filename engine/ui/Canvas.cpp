@@ -10,7 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
-#include "engine/ui/UISystem.h"
+#include "engine/ui/detail/UISystem.h"
 
 namespace vl {
 
@@ -48,7 +48,7 @@ VL_COMPONENT(CanvasGroup, fields.Add("alpha", &CanvasGroup::alpha_)
                               .Add("blocksRaycasts", &CanvasGroup::blocksRaycasts)
                               .Add("ignoreParentGroups", &CanvasGroup::ignoreParentGroups));
 
-namespace ui_detail {
+namespace ui::detail {
 
 RectTransform* EnsureRectTransform(Component* c) {
     auto* rt = dynamic_cast<RectTransform*>(c->transform());
@@ -112,19 +112,19 @@ void UpdateCanvases() {
     RebuildAllLayouts();
 }
 
-}  // namespace ui_detail
+}  // namespace ui::detail
 
 // ---- Canvas ----
-void Canvas::Awake() { ui_detail::EnsureRectTransform(this); }
+void Canvas::Awake() { ui::detail::EnsureRectTransform(this); }
 
 void Canvas::OnEnable() {
-    ui_detail::Canvases().push_back(this);
-    if (isRootCanvas()) ui_detail::PlaceRootCanvas(this);
+    ui::detail::Canvases().push_back(this);
+    if (isRootCanvas()) ui::detail::PlaceRootCanvas(this);
     // A canvas built from data wakes with its rect values set but not yet applied.
-    ui_detail::SyncSubtree(transform());
+    ui::detail::SyncSubtree(transform());
 }
 
-void Canvas::OnDisable() { ui_detail::Remove(ui_detail::Canvases(), this); }
+void Canvas::OnDisable() { ui::detail::Remove(ui::detail::Canvases(), this); }
 
 float Canvas::scaleFactor() const {
     const Canvas* root = rootCanvas();
@@ -173,12 +173,12 @@ bool Canvas::IsScreenSpaceOverlayLike() const {
            (root->renderMode == RenderMode::ScreenSpaceCamera && !root->worldCamera);
 }
 
-void Canvas::ForceUpdateCanvases() { ui_detail::UpdateCanvases(); }
+void Canvas::ForceUpdateCanvases() { ui::detail::UpdateCanvases(); }
 
 // ---- CanvasScaler ----
 void CanvasScaler::OnEnable() {
     if (auto* c = GetComponent<Canvas>(); c && c->isActiveAndEnabled() && c->isRootCanvas())
-        ui_detail::PlaceRootCanvas(c);
+        ui::detail::PlaceRootCanvas(c);
 }
 
 float CanvasScaler::ComputeScaleFactor() const {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/ui/UISystem.h"
+#include "engine/ui/detail/UISystem.h"
 
 namespace vl {
 namespace {
@@ -48,7 +48,7 @@ void Screen::SetResolution(int width, int height) {
     S().width = width;
     S().height = height;
     S().safeAreaSet = false;
-    ui_detail::UpdateCanvases();
+    ui::detail::UpdateCanvases();
 }
 
 void Screen::set_dpi(float dpi) {
@@ -57,7 +57,7 @@ void Screen::set_dpi(float dpi) {
         return;
     }
     S().dpi = dpi;
-    ui_detail::UpdateCanvases();
+    ui::detail::UpdateCanvases();
 }
 
 void Screen::set_safeArea(const Rect& r) {

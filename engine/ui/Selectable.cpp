@@ -15,7 +15,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UIEventFields.h"
-#include "engine/ui/UISystem.h"
+#include "engine/ui/detail/UISystem.h"
 
 namespace vl {
 
@@ -50,7 +50,7 @@ VL_COMPONENT(Slider, fields.Base<Selectable>()
 
 // ---- Selectable ----
 void Selectable::Awake() {
-    ui_detail::EnsureRectTransform(this);
+    ui::detail::EnsureRectTransform(this);
     if (!targetGraphic) targetGraphic = Ref<Graphic>(GetComponent<Graphic>());
 }
 

@@ -6,7 +6,7 @@
 
 namespace vl {
 
-namespace ui_event_detail {
+namespace ui::detail {
 
 void Call(const PersistentCall& call, const MessageArg& eventArg) {
     MessageArg arg;
@@ -59,12 +59,12 @@ void Call(const PersistentCall& call, const MessageArg& eventArg) {
     go->SendMessage(call.method, arg, true);
 }
 
-}  // namespace ui_event_detail
+}  // namespace ui::detail
 
 void UIEventBase::InvokePersistent(const MessageArg& arg) const {
     // A copy: a receiver may rewire or destroy the element while the calls run.
     const std::vector<PersistentCall> calls = persistentCalls;
-    for (const PersistentCall& c : calls) ui_event_detail::Call(c, arg);
+    for (const PersistentCall& c : calls) ui::detail::Call(c, arg);
 }
 
 }  // namespace vl
