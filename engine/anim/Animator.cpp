@@ -136,7 +136,7 @@ std::string AnimatorImpl::Where() const {
 }
 
 void AnimatorImpl::Warn(int hash, const std::string& message) {
-    if (owner->logWarnings && FirstTime(hash)) LogWarning(Where() + ": " + message, owner);
+    if (owner->logWarnings && FirstTime(hash)) LogWarningFormat(owner, "{}: {}", Where(), message);
 }
 
 void AnimatorImpl::Evaluate(float dt) {

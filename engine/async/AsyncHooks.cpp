@@ -1,8 +1,8 @@
-#include "engine/async/AsyncHooks.h"
+#include "engine/async/detail/AsyncHooks.h"
 
 #include "engine/core/Engine.h"
 
-namespace vl::async_detail {
+namespace vl::async::detail {
 namespace {
 
 // Posts are picked up before anything else in the frame, so whatever the frame's own code posts waits
@@ -29,4 +29,4 @@ struct Registration {
 const Registration registration;
 
 }  // namespace
-}  // namespace vl::async_detail
+}  // namespace vl::async::detail

@@ -2,8 +2,8 @@
 
 #include "engine/core/Engine.h"
 
-namespace vl::event_detail {
+namespace vl::async::detail {
 
 void ReportHandlerException(const Object* owner) { Engine::ReportException("Event handler", owner); }
 
-}  // namespace vl::event_detail
+}  // namespace vl::async::detail

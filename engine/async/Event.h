@@ -17,7 +17,7 @@
 
 namespace vl {
 
-namespace event_detail {
+namespace async::detail {
 
 // Shared by an event and its connections so either may go first.
 class CoreBase {
@@ -40,15 +40,15 @@ inline void Release(CoreBase* c) {
 // Logs the exception being handled as thrown by an event handler (of `owner`, when it has one).
 void ReportHandlerException(const Object* owner);
 
-}  // namespace event_detail
+}  // namespace async::detail
 
 // Move-only. Dropping it (or Disconnect) removes the handler; Detach lets the handler live as long as
 // the event (or its owner).
 class Connection {
 public:
     Connection() = default;
-    Connection(event_detail::CoreBase* core, std::uint64_t id) : core_(core), id_(id) {
-        event_detail::Retain(core_);
+    Connection(async::detail::CoreBase* core, std::uint64_t id) : core_(core), id_(id) {
+        async::detail::Retain(core_);
     }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -66,21 +66,21 @@ public:
 
     void Disconnect() {
         if (!core_) return;
-        event_detail::CoreBase* c = core_;
+        async::detail::CoreBase* c = core_;
         core_ = nullptr;
         if (c->alive) c->Disconnect(id_);
-        event_detail::Release(c);
+        async::detail::Release(c);
     }
     void Detach() {
-        event_detail::CoreBase* c = core_;
+        async::detail::CoreBase* c = core_;
         core_ = nullptr;
-        event_detail::Release(c);
+        async::detail::Release(c);
     }
     // True while the handler is subscribed (false after Disconnect, Detach, or the event's end).
     bool connected() const { return core_ && core_->alive && core_->IsConnected(id_); }
 
 private:
-    event_detail::CoreBase* core_ = nullptr;
+    async::detail::CoreBase* core_ = nullptr;
     std::uint64_t id_ = 0;
 };
 
@@ -116,12 +116,12 @@ public:
         if (!c.connected()) return c;
         Core* core = core_;
         Slot* s = core->slots.back().get();
-        event_detail::Retain(core);
+        async::detail::Retain(core);
         ++core->depth;
         try {
             s->fn(args...);
         } catch (...) {
-            event_detail::ReportHandlerException(s->owner ? s->owner->target : nullptr);
+            async::detail::ReportHandlerException(s->owner ? s->owner->target : nullptr);
         }
         EndRaise(core);
         return c;
@@ -131,7 +131,7 @@ public:
     void Invoke(A&&... args) {
         Core* c = core_;
         if (!c || c->slots.empty()) return;
-        event_detail::Retain(c);
+        async::detail::Retain(c);
         ++c->depth;
         const std::uint64_t serial = ++c->serial;
         // Handlers added during the raise land past n; nothing is swept while depth > 0, so indices hold.
@@ -146,7 +146,7 @@ public:
             try {
                 s->fn(args...);
             } catch (...) {
-                event_detail::ReportHandlerException(s->owner ? s->owner->target : nullptr);
+                async::detail::ReportHandlerException(s->owner ? s->owner->target : nullptr);
             }
         }
         EndRaise(c);
@@ -176,14 +176,14 @@ public:
 private:
     struct Slot {
         Handler fn;
-        detail::RefBlock* owner = nullptr;
+        core::detail::RefBlock* owner = nullptr;
         std::uint64_t id = 0;
         std::uint64_t removedAt = 0;  // the raise serial current when it was removed
         bool removed = false;
-        ~Slot() { detail::Release(owner); }
+        ~Slot() { core::detail::Release(owner); }
     };
 
-    class Core final : public event_detail::CoreBase {
+    class Core final : public async::detail::CoreBase {
     public:
         std::vector<std::unique_ptr<Slot>> slots;  // boxed: a running handler never moves
         std::uint64_t serial = 0;
@@ -222,7 +222,7 @@ private:
             }
             // A handler's captures may disconnect others as they are destroyed: pop one at a time so
             // the list is whole whenever such code runs.
-            event_detail::Retain(this);
+            async::detail::Retain(this);
             ++depth;
             while (slots.size() > w) {
                 std::unique_ptr<Slot> gone = std::move(slots.back());
@@ -231,7 +231,7 @@ private:
             }
             --depth;
             if (dirty) Sweep();
-            event_detail::Release(this);
+            async::detail::Release(this);
         }
     };
 
@@ -242,7 +242,7 @@ private:
         s->fn = std::move(handler);
         if (owner) {
             s->owner = owner->ref_block();
-            detail::Retain(s->owner);
+            core::detail::Retain(s->owner);
         }
         s->id = core_->nextId++;
         const std::uint64_t id = s->id;
@@ -253,7 +253,7 @@ private:
     static void EndRaise(Core* c) {
         --c->depth;
         if (c->depth == 0 && c->dirty) c->Sweep();
-        event_detail::Release(c);
+        async::detail::Release(c);
     }
 
     void Drop() {
@@ -269,7 +269,7 @@ private:
         }
         c->dirty = true;
         if (c->depth == 0) c->Sweep();
-        event_detail::Release(c);
+        async::detail::Release(c);
     }
 
     Core* core_ = nullptr;

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/async/AsyncHooks.h"
+#include "engine/async/detail/AsyncHooks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 
@@ -66,7 +66,7 @@ bool MainThread::IsMainThread() {
 
 int MainThread::PendingCount() { return Q().count.load(std::memory_order_relaxed); }
 
-namespace async_detail {
+namespace async::detail {
 
 void TakeIncomingPosts() {
     auto& q = Q();
@@ -120,5 +120,5 @@ void DropPosts() {
     // Destroyed outside the lock: a capture's destructor may post again.
 }
 
-}  // namespace async_detail
+}  // namespace async::detail
 }  // namespace vl

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/async/AsyncHooks.h"
+#include "engine/async/detail/AsyncHooks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -13,7 +13,7 @@
 
 namespace vl {
 
-using routine_detail::Wait;
+using async::detail::Wait;
 
 namespace {
 
@@ -187,7 +187,7 @@ struct CoroutineAccess {
 
     static void Start(Coroutine* c, Component* host, Routine routine) {
         c->hostBlock_ = host->ref_block();
-        detail::Retain(c->hostBlock_);
+        core::detail::Retain(c->hostBlock_);
         c->host_ = host;
         c->object_ = host->gameObject();
         c->deactivations_ = c->object_->deactivation_count();
@@ -227,7 +227,7 @@ struct CoroutineAccess {
             if (slot == c) slot = nullptr;
         }
     }
-    static void Release(Coroutine* c) { detail::Release(c->hostBlock_); }
+    static void Release(Coroutine* c) { core::detail::Release(c->hostBlock_); }
 };
 
 Coroutine::~Coroutine() {
@@ -237,12 +237,12 @@ Coroutine::~Coroutine() {
 
 Component* Coroutine::host() const { return CoroutineAccess::Host(this); }
 
-void routine_detail::Suspend(Coroutine* c, std::coroutine_handle<> leaf, Wait wait, double seconds) {
+void async::detail::Suspend(Coroutine* c, std::coroutine_handle<> leaf, Wait wait, double seconds) {
     CoroutineAccess::Suspend(c, leaf, wait, seconds);
 }
 
-void routine_detail::SuspendOnPredicate(Coroutine* c, std::coroutine_handle<> leaf, bool (*check)(void*),
-                                        void* pred, bool whileTrue) {
+void async::detail::SuspendOnPredicate(Coroutine* c, std::coroutine_handle<> leaf, bool (*check)(void*),
+                                       void* pred, bool whileTrue) {
     CoroutineAccess::SuspendOnPredicate(c, leaf, check, pred, whileTrue);
 }
 
@@ -285,7 +285,7 @@ int RunningCoroutineCount(const Component* host) {
     return n;
 }
 
-namespace async_detail {
+namespace async::detail {
 void RunRoutines() { CoroutineAccess::Pass(Wait::None, 0); }
 void RunFixedUpdateWaits() { CoroutineAccess::Pass(Wait::FixedUpdate, ++R().fixedPasses); }
 void RunEndOfFrameWaits() {
@@ -293,6 +293,6 @@ void RunEndOfFrameWaits() {
     CoroutineAccess::Sweep();
 }
 void DropRoutines() { CoroutineAccess::DropAll(); }
-}  // namespace async_detail
+}  // namespace async::detail
 
 }  // namespace vl

@@ -40,14 +40,14 @@ class Component;
 class GameObject;
 class Coroutine;
 
-namespace routine_detail {
+namespace async::detail {
 enum class Wait : std::uint8_t { None, NextFrame, Seconds, Realtime, Predicate, EndOfFrame, FixedUpdate };
 // Records `leaf` as the frame to resume and what it waits for; called from await_suspend.
 void Suspend(Coroutine* c, std::coroutine_handle<> leaf, Wait wait, double seconds);
 void SuspendOnPredicate(Coroutine* c, std::coroutine_handle<> leaf, bool (*check)(void*), void* pred,
                         bool whileTrue);
 struct NextFrameAwaiter;
-}  // namespace routine_detail
+}  // namespace async::detail
 
 // The return type of routine functions. Move-only; owns the coroutine frame until it is started.
 class Routine {
@@ -83,13 +83,13 @@ private:
     Handle h_;
 };
 
-namespace routine_detail {
+namespace async::detail {
 struct NextFrameAwaiter {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) noexcept;
     void await_resume() const noexcept {}
 };
-}  // namespace routine_detail
+}  // namespace async::detail
 
 struct Routine::promise_type {
     Coroutine* record = nullptr;
@@ -103,7 +103,7 @@ struct Routine::promise_type {
         std::coroutine_handle<> await_suspend(Handle h) noexcept {
             promise_type& p = h.promise();
             if (p.parent) {
-                routine_detail::Suspend(p.record, p.parent, routine_detail::Wait::None, 0.0);
+                async::detail::Suspend(p.record, p.parent, async::detail::Wait::None, 0.0);
                 return p.parent;
             }
             return std::noop_coroutine();  // the started frame: its record sees it done
@@ -113,7 +113,7 @@ struct Routine::promise_type {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
-    routine_detail::NextFrameAwaiter yield_value(std::nullptr_t) { return {}; }
+    async::detail::NextFrameAwaiter yield_value(std::nullptr_t) { return {}; }
 
     static void* operator new(std::size_t n) { return frame_pool::Allocate(n); }
     static void operator delete(void* p, std::size_t n) noexcept { frame_pool::Free(p, n); }
@@ -123,7 +123,7 @@ inline std::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
     promise_type& child = h_.promise();
     child.record = parent.promise().record;
     child.parent = parent;
-    routine_detail::Suspend(child.record, h_, routine_detail::Wait::None, 0.0);
+    async::detail::Suspend(child.record, h_, async::detail::Wait::None, 0.0);
     return h_;
 }
 
@@ -135,12 +135,12 @@ inline void Routine::await_resume() {
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) noexcept {
-        routine_detail::Suspend(h.promise().record, h, routine_detail::Wait::NextFrame, 0.0);
+        async::detail::Suspend(h.promise().record, h, async::detail::Wait::NextFrame, 0.0);
     }
     void await_resume() const noexcept {}
 };
 
-inline void routine_detail::NextFrameAwaiter::await_suspend(Routine::Handle h) noexcept {
+inline void async::detail::NextFrameAwaiter::await_suspend(Routine::Handle h) noexcept {
     Suspend(h.promise().record, h, Wait::NextFrame, 0.0);
 }
 
@@ -148,7 +148,7 @@ struct WaitForSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) noexcept {
-        routine_detail::Suspend(h.promise().record, h, routine_detail::Wait::Seconds, seconds);
+        async::detail::Suspend(h.promise().record, h, async::detail::Wait::Seconds, seconds);
     }
     void await_resume() const noexcept {}
 };
@@ -157,7 +157,7 @@ struct WaitForSecondsRealtime {
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) noexcept {
-        routine_detail::Suspend(h.promise().record, h, routine_detail::Wait::Realtime, seconds);
+        async::detail::Suspend(h.promise().record, h, async::detail::Wait::Realtime, seconds);
     }
     void await_resume() const noexcept {}
 };
@@ -165,7 +165,7 @@ struct WaitForSecondsRealtime {
 struct WaitForEndOfFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) noexcept {
-        routine_detail::Suspend(h.promise().record, h, routine_detail::Wait::EndOfFrame, 0.0);
+        async::detail::Suspend(h.promise().record, h, async::detail::Wait::EndOfFrame, 0.0);
     }
     void await_resume() const noexcept {}
 };
@@ -173,7 +173,7 @@ struct WaitForEndOfFrame {
 struct WaitForFixedUpdate {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) noexcept {
-        routine_detail::Suspend(h.promise().record, h, routine_detail::Wait::FixedUpdate, 0.0);
+        async::detail::Suspend(h.promise().record, h, async::detail::Wait::FixedUpdate, 0.0);
     }
     void await_resume() const noexcept {}
 };
@@ -185,7 +185,7 @@ struct WaitUntil {
     Pred pred;
     bool await_ready() { return static_cast<bool>(pred()); }
     void await_suspend(Routine::Handle h) noexcept {
-        routine_detail::SuspendOnPredicate(h.promise().record, h, &Check, &pred, false);
+        async::detail::SuspendOnPredicate(h.promise().record, h, &Check, &pred, false);
     }
     void await_resume() const noexcept {}
     static bool Check(void* p) { return static_cast<bool>((*static_cast<Pred*>(p))()); }
@@ -198,7 +198,7 @@ struct WaitWhile {
     Pred pred;
     bool await_ready() { return !static_cast<bool>(pred()); }
     void await_suspend(Routine::Handle h) noexcept {
-        routine_detail::SuspendOnPredicate(h.promise().record, h, &Check, &pred, true);
+        async::detail::SuspendOnPredicate(h.promise().record, h, &Check, &pred, true);
     }
     void await_resume() const noexcept {}
     static bool Check(void* p) { return static_cast<bool>((*static_cast<Pred*>(p))()); }
@@ -223,13 +223,13 @@ private:
     friend struct CoroutineAccess;
     Coroutine() = default;
 
-    detail::RefBlock* hostBlock_ = nullptr;
+    core::detail::RefBlock* hostBlock_ = nullptr;
     Component* host_ = nullptr;
     GameObject* object_ = nullptr;
     std::uint32_t deactivations_ = 0;  // the object's count when the routine started
     Routine root_;
     std::coroutine_handle<> leaf_;  // the innermost frame, resumed when the wait is over
-    routine_detail::Wait wait_ = routine_detail::Wait::None;
+    async::detail::Wait wait_ = async::detail::Wait::None;
     bool waitWhile_ = false;
     bool finished_ = false;
     bool running_ = false;        // inside resume()

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "engine/async/AsyncHooks.h"
+#include "engine/async/detail/AsyncHooks.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace vl {
-namespace task_detail {
+namespace async::detail {
 namespace {
 
 // Frames step time in float deltas; a due time this close counts as reached (see MainThread.cpp).
@@ -129,21 +129,20 @@ void Outcomes::Rethrow() {
     if (cancel_) std::rethrow_exception(cancel_);
 }
 
-}  // namespace task_detail
+}  // namespace async::detail
 
 Task<void> WhenAll(std::vector<Task<void>> tasks) {
     for (auto& t : tasks) co_await t.WhenDone();
-    task_detail::Outcomes outcomes;
+    async::detail::Outcomes outcomes;
     for (auto& t : tasks) outcomes.Add(t.promise());
     outcomes.Rethrow();
 }
 
-int PendingTaskCount() { return task_detail::S().unfinishedCount; }
+int PendingTaskCount() { return async::detail::S().unfinishedCount; }
 
-namespace async_detail {
+namespace async::detail {
 
 void RunTaskWaits() {
-    using namespace task_detail;
     auto& s = S();
     if (s.waiting.empty()) return;
     const auto frame = static_cast<std::uint64_t>(Time::frameCount());
@@ -166,7 +165,6 @@ void RunTaskWaits() {
 }
 
 void DropTasks() {
-    using namespace task_detail;
     auto& s = S();
     s.waiting.clear();
     s.scratch.clear();
@@ -183,5 +181,5 @@ void DropTasks() {
     for (PromiseBase* p : bodies) Release(p);
 }
 
-}  // namespace async_detail
+}  // namespace async::detail
 }  // namespace vl

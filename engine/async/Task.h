@@ -42,11 +42,11 @@ public:
     const char* what() const noexcept override { return "The operation was canceled."; }
 };
 
-namespace task_detail {
+namespace async::detail {
 struct CancelState {
     std::atomic<bool> cancelled{false};
 };
-}  // namespace task_detail
+}  // namespace async::detail
 
 // A view of a CancellationTokenSource; a default token is never cancelled.
 class CancellationToken {
@@ -63,14 +63,14 @@ public:
 
 private:
     friend class CancellationTokenSource;
-    explicit CancellationToken(std::shared_ptr<task_detail::CancelState> s) : state_(std::move(s)) {}
-    std::shared_ptr<task_detail::CancelState> state_;
+    explicit CancellationToken(std::shared_ptr<async::detail::CancelState> s) : state_(std::move(s)) {}
+    std::shared_ptr<async::detail::CancelState> state_;
 };
 
 // Copies share one cancellation. Cancel is thread-safe; waiting tasks see it at the next task pass.
 class CancellationTokenSource {
 public:
-    CancellationTokenSource() : state_(std::make_shared<task_detail::CancelState>()) {}
+    CancellationTokenSource() : state_(std::make_shared<async::detail::CancelState>()) {}
     CancellationTokenSource(const CancellationTokenSource&) = default;
     CancellationTokenSource& operator=(const CancellationTokenSource&) = default;
 
@@ -79,7 +79,7 @@ public:
     CancellationToken Token() const { return CancellationToken(state_); }
 
 private:
-    std::shared_ptr<task_detail::CancelState> state_;
+    std::shared_ptr<async::detail::CancelState> state_;
 };
 
 enum class TaskStatus : std::uint8_t { Pending, Succeeded, Faulted, Canceled };
@@ -87,7 +87,7 @@ enum class TaskStatus : std::uint8_t { Pending, Succeeded, Faulted, Canceled };
 template <class T = void>
 class Task;
 
-namespace task_detail {
+namespace async::detail {
 
 struct PromiseBase {
     PromiseBase();   // joins the list of unfinished tasks (Engine::Reset abandons them)
@@ -153,12 +153,12 @@ struct Promise<void> : PromiseBase {
 template <class P>
 concept TaskPromise = std::derived_from<P, PromiseBase>;
 
-}  // namespace task_detail
+}  // namespace async::detail
 
 template <class T>
 class [[nodiscard]] Task {
 public:
-    using promise_type = task_detail::Promise<T>;
+    using promise_type = async::detail::Promise<T>;
 
     // An empty task: a Task<void> counts as done; a Task<T> has no result (awaiting it throws).
     Task() = default;
@@ -167,12 +167,12 @@ public:
     Task(Task&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
     Task& operator=(Task&& o) noexcept {
         if (this != &o) {
-            task_detail::Release(p_);
+            async::detail::Release(p_);
             p_ = std::exchange(o.p_, nullptr);
         }
         return *this;
     }
-    ~Task() { task_detail::Release(p_); }
+    ~Task() { async::detail::Release(p_); }
 
     TaskStatus status() const { return p_ ? p_->status : TaskStatus::Succeeded; }
     bool IsCompleted() const { return status() != TaskStatus::Pending; }
@@ -184,13 +184,13 @@ public:
     // task is a logic error (thrown).
     decltype(auto) Result() {
         CheckReadable();
-        task_detail::RethrowIfFailed(p_);
+        async::detail::RethrowIfFailed(p_);
         if constexpr (!std::is_void_v<T>) return static_cast<T&>(*p_->value);
     }
 
     // Lets the task run on without a handle. A fault it ends with is logged.
     void Forget() {
-        task_detail::Release(p_);
+        async::detail::Release(p_);
         p_ = nullptr;
     }
 
@@ -198,7 +198,7 @@ public:
     struct WaitForEnd {
         promise_type* p;
         bool await_ready() const noexcept { return !p || p->status != TaskStatus::Pending; }
-        template <task_detail::TaskPromise P>
+        template <async::detail::TaskPromise P>
         void await_suspend(std::coroutine_handle<P> h) {
             if (p->continuation)
                 throw std::logic_error("a Task can only be awaited by one coroutine at a time");
@@ -216,7 +216,7 @@ public:
                 else
                     throw std::logic_error("awaited an empty Task");
             } else {
-                task_detail::RethrowIfFailed(p);
+                async::detail::RethrowIfFailed(p);
                 if constexpr (Move && !std::is_void_v<T>)
                     return std::move(*p->value);
                 else if constexpr (!std::is_void_v<T>)
@@ -234,7 +234,7 @@ public:
     DoneAwaiter WhenDone() const { return {{p_}}; }
 
     // Internal.
-    task_detail::PromiseBase* promise() const { return p_; }
+    async::detail::PromiseBase* promise() const { return p_; }
     explicit Task(promise_type* p) : p_(p) {}
 
 private:
@@ -249,20 +249,20 @@ private:
 };
 
 template <class T>
-Task<T> task_detail::Promise<T>::get_return_object() {
+Task<T> async::detail::Promise<T>::get_return_object() {
     self = std::coroutine_handle<Promise>::from_promise(*this);
     ++refs;
     return Task<T>(this);
 }
 
-inline Task<void> task_detail::Promise<void>::get_return_object() {
+inline Task<void> async::detail::Promise<void>::get_return_object() {
     self = std::coroutine_handle<Promise>::from_promise(*this);
     ++refs;
     return Task<void>(this);
 }
 
 // ---- waits (inside tasks) ----
-namespace task_detail {
+namespace async::detail {
 enum class WaitKind : std::uint8_t { Scaled, Realtime, Frames };
 struct Waiter {
     std::coroutine_handle<> handle;
@@ -274,13 +274,13 @@ struct Waiter {
     bool cancelled = false;
 };
 void Enqueue(Waiter* w);
-}  // namespace task_detail
+}  // namespace async::detail
 
 // Resumes the task once the wait is over, or throws OperationCanceledException into it once its token
 // is cancelled (a token already cancelled throws at once).
 class [[nodiscard]] DelayAwaiter {
 public:
-    DelayAwaiter(task_detail::WaitKind kind, double amount, CancellationToken token) {
+    DelayAwaiter(async::detail::WaitKind kind, double amount, CancellationToken token) {
         w_.kind = kind;
         w_.amount = amount;
         w_.token = std::move(token);
@@ -290,32 +290,32 @@ public:
             w_.cancelled = true;
             return true;
         }
-        return w_.kind == task_detail::WaitKind::Frames && w_.amount <= 0.0;
+        return w_.kind == async::detail::WaitKind::Frames && w_.amount <= 0.0;
     }
-    template <task_detail::TaskPromise P>
+    template <async::detail::TaskPromise P>
     void await_suspend(std::coroutine_handle<P> h) {
         w_.handle = h;
-        task_detail::Enqueue(&w_);
+        async::detail::Enqueue(&w_);
     }
     void await_resume() const {
         if (w_.cancelled) throw OperationCanceledException();
     }
 
 private:
-    task_detail::Waiter w_;
+    async::detail::Waiter w_;
 };
 
 // `ms` milliseconds of scaled time (frozen at time scale 0); resumes no earlier than the next frame.
 inline DelayAwaiter Delay(int ms, CancellationToken ct = {}) {
-    return {task_detail::WaitKind::Scaled, ms / 1000.0, std::move(ct)};
+    return {async::detail::WaitKind::Scaled, ms / 1000.0, std::move(ct)};
 }
 // `ms` milliseconds of unscaled time; resumes no earlier than the next frame.
 inline DelayAwaiter DelayRealtime(int ms, CancellationToken ct = {}) {
-    return {task_detail::WaitKind::Realtime, ms / 1000.0, std::move(ct)};
+    return {async::detail::WaitKind::Realtime, ms / 1000.0, std::move(ct)};
 }
 // `frames` frames later (0 or less: goes on at once).
 inline DelayAwaiter DelayFrame(int frames, CancellationToken ct = {}) {
-    return {task_detail::WaitKind::Frames, static_cast<double>(frames), std::move(ct)};
+    return {async::detail::WaitKind::Frames, static_cast<double>(frames), std::move(ct)};
 }
 // The next frame.
 inline DelayAwaiter Yield(CancellationToken ct = {}) { return DelayFrame(1, std::move(ct)); }
@@ -324,7 +324,7 @@ inline DelayAwaiter Yield(CancellationToken ct = {}) { return DelayFrame(1, std:
 template <class T>
 using TaskValue = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
-namespace task_detail {
+namespace async::detail {
 // Gathers the outcomes of tasks that all ended: the first fault wins over a cancellation; other faults
 // are logged, since nobody else will see them.
 class Outcomes {
@@ -345,7 +345,7 @@ TaskValue<T> TakeValue(Task<T>& t) {
         return std::move(t.Result());
     }
 }
-}  // namespace task_detail
+}  // namespace async::detail
 
 // Ends when every task has ended. Values come back in argument order (void ones as std::monostate);
 // with only void tasks it is a Task<void>.
@@ -353,20 +353,20 @@ template <class... T>
 auto WhenAll(Task<T>... tasks)
     -> std::conditional_t<(std::is_void_v<T> && ...), Task<void>, Task<std::tuple<TaskValue<T>...>>> {
     (co_await tasks.WhenDone(), ...);
-    task_detail::Outcomes outcomes;
+    async::detail::Outcomes outcomes;
     (outcomes.Add(tasks.promise()), ...);
     outcomes.Rethrow();
     if constexpr ((std::is_void_v<T> && ...)) {
         co_return;
     } else {
-        co_return std::tuple<TaskValue<T>...>(task_detail::TakeValue(tasks)...);
+        co_return std::tuple<TaskValue<T>...>(async::detail::TakeValue(tasks)...);
     }
 }
 
 template <class T>
 requires(!std::is_void_v<T>) Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
     for (auto& t : tasks) co_await t.WhenDone();
-    task_detail::Outcomes outcomes;
+    async::detail::Outcomes outcomes;
     for (auto& t : tasks) outcomes.Add(t.promise());
     outcomes.Rethrow();
     std::vector<T> out;

@@ -4,11 +4,11 @@
 
 namespace vl {
 
-Object::Object() : block_(new detail::RefBlock{this, 1}), id_(Engine::NextInstanceId()) {}
+Object::Object() : block_(new core::detail::RefBlock{this, 1}), id_(Engine::NextInstanceId()) {}
 
 Object::~Object() {
     block_->target = nullptr;
-    detail::Release(block_);
+    core::detail::Release(block_);
 }
 
 }  // namespace vl

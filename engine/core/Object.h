@@ -8,7 +8,7 @@ namespace vl {
 
 class Object;
 
-namespace detail {
+namespace core::detail {
 // Shared between an object and every handle to it. The object clears `target` when it is destroyed;
 // the block itself lives until the last handle lets go.
 struct RefBlock {
@@ -21,7 +21,7 @@ inline void Retain(RefBlock* b) {
 inline void Release(RefBlock* b) {
     if (b && --b->count == 0) delete b;
 }
-}  // namespace detail
+}  // namespace core::detail
 
 class Object {
 public:
@@ -37,7 +37,7 @@ public:
     // True once Destroy or DestroyImmediate was asked for (the object may still exist until frame end).
     bool IsDestroying() const { return destroying_; }
 
-    detail::RefBlock* ref_block() const { return block_; }
+    core::detail::RefBlock* ref_block() const { return block_; }
 
 protected:
     std::string name_;
@@ -45,7 +45,7 @@ protected:
 
 private:
     friend class Engine;
-    detail::RefBlock* block_;
+    core::detail::RefBlock* block_;
     std::uint64_t id_;
 };
 
@@ -58,25 +58,25 @@ public:
     Ref(std::nullptr_t) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*> && std::is_base_of_v<Object, U>>>
     Ref(U* p) : block_(p ? p->ref_block() : nullptr), ptr_(p) {
-        detail::Retain(block_);
+        core::detail::Retain(block_);
     }
     // An interface pointer whose life is that of `owner`.
     Ref(const Object* owner, T* p) : block_(owner && p ? owner->ref_block() : nullptr), ptr_(p) {
-        detail::Retain(block_);
+        core::detail::Retain(block_);
     }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& o) : block_(o.block()), ptr_(o.raw()) {
-        detail::Retain(block_);
+        core::detail::Retain(block_);
     }
-    Ref(const Ref& o) : block_(o.block_), ptr_(o.ptr_) { detail::Retain(block_); }
+    Ref(const Ref& o) : block_(o.block_), ptr_(o.ptr_) { core::detail::Retain(block_); }
     Ref(Ref&& o) noexcept : block_(o.block_), ptr_(o.ptr_) {
         o.block_ = nullptr;
         o.ptr_ = nullptr;
     }
     Ref& operator=(const Ref& o) {
         if (this != &o) {
-            detail::Retain(o.block_);
-            detail::Release(block_);
+            core::detail::Retain(o.block_);
+            core::detail::Release(block_);
             block_ = o.block_;
             ptr_ = o.ptr_;
         }
@@ -84,7 +84,7 @@ public:
     }
     Ref& operator=(Ref&& o) noexcept {
         if (this != &o) {
-            detail::Release(block_);
+            core::detail::Release(block_);
             block_ = o.block_;
             ptr_ = o.ptr_;
             o.block_ = nullptr;
@@ -92,7 +92,7 @@ public:
         }
         return *this;
     }
-    ~Ref() { detail::Release(block_); }
+    ~Ref() { core::detail::Release(block_); }
 
     // The target, or null when there is none or it was destroyed.
     T* get() const { return block_ && block_->target ? ptr_ : nullptr; }
@@ -105,11 +105,11 @@ public:
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
     friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
-    detail::RefBlock* block() const { return block_; }
+    core::detail::RefBlock* block() const { return block_; }
     T* raw() const { return ptr_; }
 
 private:
-    detail::RefBlock* block_ = nullptr;
+    core::detail::RefBlock* block_ = nullptr;
     T* ptr_ = nullptr;
 };
 

@@ -89,7 +89,7 @@ void VisitStruct(const StructInfo& info, void* obj, FieldVisitor& visitor, std::
     }
 }
 
-namespace detail {
+namespace data::detail {
 
 std::string ShortTypeName(std::string_view qualified) {
     // Drop namespaces and enclosing classes, but not inside template arguments.
@@ -170,7 +170,7 @@ const TypeInfo* InternType(std::unique_ptr<TypeInfo> t) {
     return all->back().get();
 }
 
-}  // namespace detail
+}  // namespace data::detail
 
 namespace {
 
@@ -249,7 +249,7 @@ void Resolve(StructInfo& info) {
             base = &it->second->fields;
         } else {
             R().pendingErrors.push_back("component registry: " + info.name + " includes the fields of " +
-                                        detail::TypeName(*b.type) + ", which is not registered");
+                                        data::detail::TypeName(*b.type) + ", which is not registered");
             continue;
         }
         for (const FieldInfo& f : base->fields) {

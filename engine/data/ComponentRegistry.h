@@ -191,7 +191,7 @@ void Resolve(StructInfo& info);
 template <class T>
 class FieldList;
 
-namespace detail {
+namespace data::detail {
 const TypeInfo& BuiltinType(FieldKind kind);  // the scalar, maths, ObjectRef and TemplateRef kinds
 const TypeInfo* InternType(std::unique_ptr<TypeInfo> t);
 std::string ShortTypeName(std::string_view qualified);  // "game::Foo" -> "Foo"
@@ -221,7 +221,7 @@ template <class T>
 void CopyAs(void* dst, const void* src) {
     *static_cast<T*>(dst) = *static_cast<const T*>(src);
 }
-}  // namespace detail
+}  // namespace data::detail
 
 template <class T>
 const TypeInfo& TypeOf();
@@ -266,7 +266,7 @@ private:
     StructInfo& info_;
 };
 
-namespace detail {
+namespace data::detail {
 
 template <class S>
 const StructInfo& StructOf() {
@@ -324,7 +324,7 @@ bool RegisterRecord(const char* qualifiedName) {
     return true;
 }
 
-}  // namespace detail
+}  // namespace data::detail
 
 template <class C>
 C* CreateComponentOn(GameObject* go) {
@@ -340,7 +340,7 @@ C* CreateComponentOn(GameObject* go) {
 
 template <class T>
 const TypeInfo& TypeOf() {
-    using namespace detail;
+    using namespace data::detail;
     if constexpr (std::is_same_v<T, bool>) {
         return BuiltinType(FieldKind::Bool);
     } else if constexpr (std::is_same_v<T, std::int32_t>) {
@@ -376,7 +376,7 @@ const TypeInfo& TypeOf() {
             auto ti = std::make_unique<TypeInfo>();
             ti->kind = FieldKind::Enum;
             ti->cppType = &typeid(T);
-            ti->copy = &detail::CopyAs<T>;
+            ti->copy = &CopyAs<T>;
             ti->enumInfo = &VlEnumInfo(static_cast<T*>(nullptr));
             ti->name = ti->enumInfo->name;
             return InternType(std::move(ti));
@@ -389,7 +389,7 @@ const TypeInfo& TypeOf() {
             auto ti = std::make_unique<TypeInfo>();
             ti->kind = FieldKind::List;
             ti->cppType = &typeid(T);
-            ti->copy = &detail::CopyAs<T>;
+            ti->copy = &CopyAs<T>;
             ti->element = &TypeOf<E>();
             ti->name = "List<" + ti->element->name + ">";
             ti->listSize = [](const void* l) { return static_cast<const T*>(l)->size(); };
@@ -404,7 +404,7 @@ const TypeInfo& TypeOf() {
             auto ti = std::make_unique<TypeInfo>();
             ti->kind = FieldKind::ComponentRef;
             ti->cppType = &typeid(T);
-            ti->copy = &detail::CopyAs<T>;
+            ti->copy = &CopyAs<T>;
             ti->refTarget = &typeid(C);
             ti->accepts = [](const Component* c) { return dynamic_cast<const C*>(c) != nullptr; };
             ti->name = "Ref<" + TypeName(typeid(C)) + ">";
@@ -432,7 +432,7 @@ const TypeInfo& TypeOf() {
             auto ti = std::make_unique<TypeInfo>();
             ti->kind = FieldKind::RecordRef;
             ti->cppType = &typeid(T);
-            ti->copy = &detail::CopyAs<T>;
+            ti->copy = &CopyAs<T>;
             ti->recordType = &typeid(R);
             ti->name = TypeName(typeid(R));
             ti->setRecord = [](void* field, std::shared_ptr<const void> r) {
@@ -450,7 +450,7 @@ const TypeInfo& TypeOf() {
             auto ti = std::make_unique<TypeInfo>();
             ti->kind = FieldKind::Struct;
             ti->cppType = &typeid(T);
-            ti->copy = &detail::CopyAs<T>;
+            ti->copy = &CopyAs<T>;
             ti->structInfo = &StructOf<T>();
             ti->name = ti->structInfo->name;
             return InternType(std::move(ti));
@@ -481,7 +481,7 @@ const TypeInfo& TypeOf() {
         __VA_ARGS__;                                                     \
     }                                                                    \
     static const bool VL_DATA_CONCAT(vlComponentRegistered_, __LINE__) = \
-        ::vl::detail::RegisterComponent<Type>(                           \
+        ::vl::data::detail::RegisterComponent<Type>(                     \
             Name, [](::vl::FieldList<Type>& f) { VlDescribeFields(static_cast<Type*>(nullptr), f); })
 
 // Declares a plain struct's fields (usable as a field value, in lists, and as a component base).
@@ -498,12 +498,12 @@ const TypeInfo& TypeOf() {
 #define VL_RECORD(Type, ...)                                          \
     VL_STRUCT(Type, __VA_ARGS__);                                     \
     static const bool VL_DATA_CONCAT(vlRecordRegistered_, __LINE__) = \
-        ::vl::detail::RegisterRecord<Type>(#Type)
+        ::vl::data::detail::RegisterRecord<Type>(#Type)
 
 // The members an enum field accepts by name (numbers are accepted too).
-#define VL_ENUM(Type, ...)                                                                     \
-    inline const ::vl::EnumInfo& VlEnumInfo(Type*) {                                           \
-        static const ::vl::EnumInfo info = ::vl::detail::MakeEnum<Type>(#Type, {__VA_ARGS__}); \
-        return info;                                                                           \
-    }                                                                                          \
+#define VL_ENUM(Type, ...)                                                                           \
+    inline const ::vl::EnumInfo& VlEnumInfo(Type*) {                                                 \
+        static const ::vl::EnumInfo info = ::vl::data::detail::MakeEnum<Type>(#Type, {__VA_ARGS__}); \
+        return info;                                                                                 \
+    }                                                                                                \
     static_assert(true)

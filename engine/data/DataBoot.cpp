@@ -51,7 +51,7 @@ bool DataBoot(const std::string& assetsDir, const std::string& sceneArg, std::st
     } else {
         name = sceneArg;
     }
-    return SceneManager::LoadScene(name, LoadSceneMode::Single, error);
+    return SceneManager::LoadScene(name, LoadSceneMode::Single, &error);
 }
 
 }  // namespace vl

@@ -16,7 +16,7 @@ GameObject* FromTemplate(const TemplateRef& t, Transform* parent, bool worldSpac
         return nullptr;
     }
     if (!t->ready()) {
-        LogError("Instantiate: template \"" + t->path() + "\" is not loaded");
+        LogErrorFormat("Instantiate: template \"{}\" is not loaded", t->path());
         return nullptr;
     }
     Engine::WakeBatch batch;
@@ -30,10 +30,10 @@ GameObject* FromTemplate(const TemplateRef& t, Transform* parent, bool worldSpac
         return go;
     } catch (const std::exception& e) {
         builder.Undo();
-        LogError("Instantiate of template \"" + t->path() + "\" failed: " + e.what());
+        LogErrorFormat("Instantiate of template \"{}\" failed: {}", t->path(), e.what());
     } catch (...) {
         builder.Undo();
-        LogError("Instantiate of template \"" + t->path() + "\" failed");
+        LogErrorFormat("Instantiate of template \"{}\" failed", t->path());
     }
     return nullptr;
 }
@@ -69,9 +69,9 @@ struct Cloner {
             if (c->IsDestroying()) continue;
             const ComponentInfo* info = ComponentRegistry::InfoOf(c);
             if (!info || !info->create) {
-                LogError("Instantiate: component " + detail::TypeName(typeid(*c)) + " of \"" + src->name() +
-                             "\" is not registered and was not copied",
-                         src);
+                LogErrorFormat(src,
+                               "Instantiate: component {} of \"{}\" is not registered and was not copied",
+                               data::detail::TypeName(typeid(*c)), src->name());
                 continue;
             }
             Component* copy = info->create(go);
@@ -168,7 +168,7 @@ GameObject* Instantiate(const GameObject* original, const Vector3& position, con
     return FromObject(original, parent, false, &position, &rotation);
 }
 
-namespace detail {
+namespace data::detail {
 Component* CloneComponentOf(const Component* original, Transform* parent, bool worldSpace,
                             const Vector3* position, const Quaternion* rotation) {
     if (!original || !original->gameObject()) {
@@ -180,6 +180,6 @@ Component* CloneComponentOf(const Component* original, Transform* parent, bool w
     auto it = cl.map.find(original);
     return it == cl.map.end() ? nullptr : static_cast<Component*>(it->second);
 }
-}  // namespace detail
+}  // namespace data::detail
 
 }  // namespace vl

@@ -44,24 +44,24 @@ T* Instantiate(const TemplateRef& original, const Vector3& position, const Quate
     return go ? go->GetComponent<T>() : nullptr;
 }
 
-namespace detail {
+namespace data::detail {
 // The copy's component at the original's place on the original's object.
 Component* CloneComponentOf(const Component* original, Transform* parent, bool worldSpace,
                             const Vector3* position, const Quaternion* rotation);
-}  // namespace detail
+}  // namespace data::detail
 
 // Clones the component's object and returns the copy's matching component.
 template <class C>
 requires std::is_base_of_v<Component, C> C* Instantiate(const C* original, Transform* parent = nullptr,
                                                         bool instantiateInWorldSpace = false) {
     return static_cast<C*>(
-        detail::CloneComponentOf(original, parent, instantiateInWorldSpace, nullptr, nullptr));
+        data::detail::CloneComponentOf(original, parent, instantiateInWorldSpace, nullptr, nullptr));
 }
 template <class C>
 requires std::is_base_of_v<Component, C> C* Instantiate(const C* original, const Vector3& position,
                                                         const Quaternion& rotation,
                                                         Transform* parent = nullptr) {
-    return static_cast<C*>(detail::CloneComponentOf(original, parent, false, &position, &rotation));
+    return static_cast<C*>(data::detail::CloneComponentOf(original, parent, false, &position, &rotation));
 }
 
 }  // namespace vl

@@ -195,8 +195,10 @@ void ClearCache() {
     S().fileTypes.clear();
 }
 
-TemplateRef LoadTemplate(std::string_view path, std::string& error) {
-    error.clear();
+TemplateRef LoadTemplate(std::string_view path, std::string* error) {
+    std::string own;
+    std::string& out = error ? *error : own;
+    out.clear();
     std::string p(path);
     if (auto it = S().cache.find(p); it != S().cache.end() && it->second.tpl && it->second.tpl->ready())
         return it->second.tpl;
@@ -207,16 +209,10 @@ TemplateRef LoadTemplate(std::string_view path, std::string& error) {
     try {
         return data::TemplateForData(p, true, "Resources.Load(" + Quoted(p) + ")");
     } catch (const data::DataError& e) {
-        error = e.what();
+        out = e.what();
+        if (!error) LogError(out);
         return nullptr;
     }
-}
-
-TemplateRef LoadTemplate(std::string_view path) {
-    std::string error;
-    TemplateRef t = LoadTemplate(path, error);
-    if (!error.empty()) LogError(error);
-    return t;
 }
 
 std::shared_ptr<const void> LoadRecord(const RecordInfo& type, std::string_view path, std::string& error) {

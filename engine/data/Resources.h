@@ -20,10 +20,9 @@ const std::string& Root();
 void ClearCache();
 
 // Null when there is no such file. A file that is malformed, holds something else or cannot be looked up
-// (a name longer than the file system takes) is an error: the first form logs it, the second returns it
-// in `error` (empty otherwise, a missing file included).
-TemplateRef LoadTemplate(std::string_view path);
-TemplateRef LoadTemplate(std::string_view path, std::string& error);
+// (a name longer than the file system takes) is an error: logged without `error`, else returned in it
+// and not logged (empty otherwise, a missing file included).
+TemplateRef LoadTemplate(std::string_view path, std::string* error = nullptr);
 std::shared_ptr<const void> LoadRecord(const RecordInfo& type, std::string_view path, std::string& error);
 
 // Resource paths of the files under `folder` ("" is the whole tree, subfolders included) whose
@@ -39,7 +38,8 @@ auto Load(std::string_view path) {
         const RecordInfo* info = ComponentRegistry::FindRecord(typeid(T));
         std::shared_ptr<const T> out;
         if (!info) {
-            LogError("Resources.Load: " + detail::TypeName(typeid(T)) + " is not a registered record type");
+            LogErrorFormat("Resources.Load: {} is not a registered record type",
+                           data::detail::TypeName(typeid(T)));
             return out;
         }
         std::string error;
@@ -61,8 +61,8 @@ auto LoadAll(std::string_view folder) {
     } else {
         const RecordInfo* info = ComponentRegistry::FindRecord(typeid(T));
         if (!info) {
-            LogError("Resources.LoadAll: " + detail::TypeName(typeid(T)) +
-                     " is not a registered record type");
+            LogErrorFormat("Resources.LoadAll: {} is not a registered record type",
+                           data::detail::TypeName(typeid(T)));
             return out;
         }
         type = info->name;

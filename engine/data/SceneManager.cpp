@@ -176,8 +176,8 @@ void SceneLoads::Build(AsyncOperation& op) {
         if (std::find(loaded.begin(), loaded.end(), previous) != loaded.end())
             Engine::SetActiveScene(previous);
     }
-    Log("Scene loaded: " + QuotedExcerpt(op.sceneName_) + " (build index " + std::to_string(op.buildIndex_) +
-        ", " + std::to_string(scene->rootCount()) + " root objects)");
+    LogFormat("Scene loaded: {} (build index {}, {} root objects)", QuotedExcerpt(op.sceneName_),
+              op.buildIndex_, scene->rootCount());
     op.progress_ = 1.f;
     op.done_ = true;
     auto handlers = S().loaded.list;
@@ -255,17 +255,14 @@ bool LoadScene(int buildIndex, LoadSceneMode mode) {
     return op->error().empty();
 }
 
-bool LoadScene(std::string_view name, LoadSceneMode mode) {
-    return RequestByName(name, mode, 0.f, !Engine::InFrame())->error().empty();
-}
-
-bool LoadScene(std::string_view name, LoadSceneMode mode, std::string& error) {
+bool LoadScene(std::string_view name, LoadSceneMode mode, std::string* error) {
+    if (!error) return RequestByName(name, mode, 0.f, !Engine::InFrame())->error().empty();
     // The error goes to the caller, not to the log.
     S().quiet = true;
     auto op = RequestByName(name, mode, 0.f, !Engine::InFrame());
     S().quiet = false;
-    error = op->error();
-    return error.empty();
+    *error = op->error();
+    return error->empty();
 }
 
 std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode) {

@@ -61,9 +61,9 @@ std::string GetScenePathByBuildIndex(int buildIndex);
 // end; outside the frame loop (boot, tests) at once. False, with the error logged, for a scene that is
 // not in the build list or a file that fails to load; nothing is unloaded then.
 bool LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
-bool LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
-// As LoadScene, with `error` filled instead of logged.
-bool LoadScene(std::string_view name, LoadSceneMode mode, std::string& error);
+// With `error`, the error is returned there instead of logged.
+bool LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single,
+               std::string* error = nullptr);
 
 // The file is read and checked at once (an error fails the operation then); the objects are built
 // once the simulated load time has passed and activation is allowed, at the end of that frame. Loads

@@ -26,7 +26,7 @@ constexpr float Max(float a, float b) { return a > b ? a : b; }
 constexpr int Min(int a, int b) { return a < b ? a : b; }
 constexpr int Max(int a, int b) { return a > b ? a : b; }
 
-namespace mathf_detail {
+namespace math::detail {
 // Min and Max of a list: the first value that none beats; an empty list gives 0, as the usual engine does.
 template <class T, class Beats>
 constexpr T Extreme(std::initializer_list<T> values, Beats beats) {
@@ -35,18 +35,18 @@ constexpr T Extreme(std::initializer_list<T> values, Beats beats) {
     for (T v : values) m = beats(v, m) ? v : m;
     return m;
 }
-}  // namespace mathf_detail
+}  // namespace math::detail
 constexpr float Min(std::initializer_list<float> values) {
-    return mathf_detail::Extreme(values, [](float a, float b) { return a < b; });
+    return math::detail::Extreme(values, [](float a, float b) { return a < b; });
 }
 constexpr float Max(std::initializer_list<float> values) {
-    return mathf_detail::Extreme(values, [](float a, float b) { return a > b; });
+    return math::detail::Extreme(values, [](float a, float b) { return a > b; });
 }
 constexpr int Min(std::initializer_list<int> values) {
-    return mathf_detail::Extreme(values, [](int a, int b) { return a < b; });
+    return math::detail::Extreme(values, [](int a, int b) { return a < b; });
 }
 constexpr int Max(std::initializer_list<int> values) {
-    return mathf_detail::Extreme(values, [](int a, int b) { return a > b; });
+    return math::detail::Extreme(values, [](int a, int b) { return a > b; });
 }
 
 constexpr float Clamp(float value, float min, float max) {

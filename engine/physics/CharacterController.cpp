@@ -335,9 +335,8 @@ bool CharacterController::BuildShape(ShapeBuild& out) const {
 
 CollisionFlags CharacterController::Move(const Vector3& motion) {
     if (!IsFinite(motion)) {
-        LogError("CharacterController.Move on " + ObjectName(gameObject()) + ": motion " + Describe(motion) +
-                     " is not finite; not moved",
-                 gameObject());
+        LogErrorFormat(gameObject(), "CharacterController.Move on {}: motion {} is not finite; not moved",
+                       ObjectName(gameObject()), Describe(motion));
         return None;
     }
     if (!isActiveAndEnabled() || !state()->inWorld) return None;
@@ -348,9 +347,8 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     ColliderState& s = *state();
     const Vector3 oldPosition = transform()->position();
     if (!IsFinite(oldPosition)) {
-        LogError("CharacterController.Move on " + ObjectName(gameObject()) + ": position " + Describe(oldPosition) +
-                     " is not finite; not moved",
-                 gameObject());
+        LogErrorFormat(gameObject(), "CharacterController.Move on {}: position {} is not finite; not moved",
+                       ObjectName(gameObject()), Describe(oldPosition));
         return None;
     }
     const btVector3 start = ToBt(oldPosition + s.build.offset);

@@ -16,8 +16,8 @@ namespace vl {
 using namespace physics::detail;
 
 void physics::detail::RefuseSetting(const Collider* c, const std::string& what) {
-    LogError(std::string(c->typeName()) + " on " + ObjectName(c->gameObject()) + ": " + what + "; the value was not set",
-             c->gameObject());
+    LogErrorFormat(c->gameObject(), "{} on {}: {}; the value was not set", c->typeName(),
+                   ObjectName(c->gameObject()), what);
 }
 
 namespace {

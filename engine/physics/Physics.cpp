@@ -57,8 +57,8 @@ int CopyOut(const std::vector<RaycastHit>& hits, std::span<RaycastHit> results) 
 // Checks the common inputs of a cast; false (with an error for bad values) when nothing can be hit.
 bool CastInputs(const char* what, const Vector3& origin, const Vector3& direction, float& maxDistance, Vector3& dir) {
     if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance)) {
-        LogError(std::string("Physics.") + what + ": origin " + Describe(origin) + ", direction " + Describe(direction) +
-                 " or distance is not finite; nothing is hit");
+        LogErrorFormat("Physics.{}: origin {}, direction {} or distance is not finite; nothing is hit", what,
+                       Describe(origin), Describe(direction));
         return false;
     }
     dir = direction.normalized();
@@ -69,8 +69,8 @@ bool CastInputs(const char* what, const Vector3& origin, const Vector3& directio
 
 bool RadiusOk(const char* what, float radius) {
     if (!std::isfinite(radius) || radius < 0.f) {
-        LogError(std::string("Physics.") + what + ": radius " + std::to_string(radius) +
-                 " must be finite and not negative; nothing is hit");
+        LogErrorFormat("Physics.{}: radius {:.6f} must be finite and not negative; nothing is hit", what,
+                       radius);
         return false;
     }
     return true;
@@ -249,8 +249,8 @@ struct CapsuleQuery {
 
 bool BoxInputs(const char* what, const Vector3& center, const Vector3& half, const Quaternion& q) {
     if (!IsFinite(center) || !IsFinite(half) || !IsFinite(q) || half.x < 0 || half.y < 0 || half.z < 0) {
-        LogError(std::string("Physics.") + what + ": centre " + Describe(center) + " or half extents " + Describe(half) +
-                 " are not valid; nothing is hit");
+        LogErrorFormat("Physics.{}: centre {} or half extents {} are not valid; nothing is hit", what,
+                       Describe(center), Describe(half));
         return false;
     }
     return true;
@@ -271,7 +271,7 @@ struct BoxQuery {
 Vector3 Physics::gravity() { return FromBt(W().gravity()); }
 void Physics::set_gravity(const Vector3& g) {
     if (!IsFinite(g)) {
-        LogError("Physics.gravity: " + Describe(g) + " is not finite; kept " + Describe(gravity()));
+        LogErrorFormat("Physics.gravity: {} is not finite; kept {}", Describe(g), Describe(gravity()));
         return;
     }
     W().SetGravity(ToBt(g));
@@ -281,8 +281,7 @@ void Physics::set_queriesHitTriggers(bool value) { W().queriesHitTriggers = valu
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (a < 0 || a > 31 || b < 0 || b > 31) {
-        LogError("Physics.IgnoreLayerCollision: layers " + std::to_string(a) + " and " + std::to_string(b) +
-                 " must be within 0..31");
+        LogErrorFormat("Physics.IgnoreLayerCollision: layers {} and {} must be within 0..31", a, b);
         return;
     }
     auto& m = W().matrix_;
@@ -343,7 +342,7 @@ bool Physics::LoadSettings(std::string_view text, std::string_view source) {
             }
         }
     } catch (const json::Error& e) {
-        LogError(std::string("Physics settings: ") + e.what());
+        LogErrorFormat("Physics settings: {}", e.what());
         return false;
     }
     set_gravity(g);
@@ -503,7 +502,8 @@ int Physics::OverlapSphereNonAlloc(const Vector3& position, float radius, std::s
     out.clear();
     if (!RadiusOk("OverlapSphere", radius)) return 0;
     if (!IsFinite(position)) {
-        LogError("Physics.OverlapSphere: position " + Describe(position) + " is not finite; nothing is hit");
+        LogErrorFormat("Physics.OverlapSphere: position {} is not finite; nothing is hit",
+                       Describe(position));
         return 0;
     }
     btSphereShape s(radius);
@@ -523,8 +523,8 @@ int Physics::OverlapCapsuleNonAlloc(const Vector3& point0, const Vector3& point1
     out.clear();
     if (!RadiusOk("OverlapCapsule", radius)) return 0;
     if (!IsFinite(point0) || !IsFinite(point1)) {
-        LogError("Physics.OverlapCapsule: points " + Describe(point0) + ", " + Describe(point1) +
-                 " are not finite; nothing is hit");
+        LogErrorFormat("Physics.OverlapCapsule: points {}, {} are not finite; nothing is hit",
+                       Describe(point0), Describe(point1));
         return 0;
     }
     CapsuleQuery cq(point0, point1, radius);
@@ -558,7 +558,7 @@ std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3&
 bool Physics::CheckSphere(const Vector3& position, float radius, LayerMask layerMask, QueryTriggerInteraction q) {
     if (!RadiusOk("CheckSphere", radius)) return false;
     if (!IsFinite(position)) {
-        LogError("Physics.CheckSphere: position " + Describe(position) + " is not finite; nothing is hit");
+        LogErrorFormat("Physics.CheckSphere: position {} is not finite; nothing is hit", Describe(position));
         return false;
     }
     btSphereShape s(radius);
@@ -571,8 +571,8 @@ bool Physics::CheckCapsule(const Vector3& start, const Vector3& end, float radiu
                            QueryTriggerInteraction q) {
     if (!RadiusOk("CheckCapsule", radius)) return false;
     if (!IsFinite(start) || !IsFinite(end)) {
-        LogError("Physics.CheckCapsule: points " + Describe(start) + ", " + Describe(end) +
-                 " are not finite; nothing is hit");
+        LogErrorFormat("Physics.CheckCapsule: points {}, {} are not finite; nothing is hit", Describe(start),
+                       Describe(end));
         return false;
     }
     CapsuleQuery cq(start, end, radius);

@@ -16,16 +16,14 @@ using namespace physics::detail;
 namespace {
 bool RefuseVector(const Rigidbody* r, const char* what, const Vector3& v) {
     if (IsFinite(v)) return false;
-    LogError(std::string("Rigidbody on ") + ObjectName(r->gameObject()) + ": " + what + " " + Describe(v) +
-                 " is not finite; ignored",
-             r->gameObject());
+    LogErrorFormat(r->gameObject(), "Rigidbody on {}: {} {} is not finite; ignored",
+                   ObjectName(r->gameObject()), what, Describe(v));
     return true;
 }
 bool RefuseScalar(const Rigidbody* r, const char* what, float v, bool positive) {
     if (std::isfinite(v) && (positive ? v > 0.f : v >= 0.f)) return false;
-    LogError(std::string("Rigidbody on ") + ObjectName(r->gameObject()) + ": " + what + " " + std::to_string(v) +
-                 (positive ? " must be positive" : " must not be negative") + "; ignored",
-             r->gameObject());
+    LogErrorFormat(r->gameObject(), "Rigidbody on {}: {} {:.6f}{}; ignored", ObjectName(r->gameObject()),
+                   what, v, positive ? " must be positive" : " must not be negative");
     return true;
 }
 }  // namespace
@@ -110,7 +108,8 @@ Quaternion Rigidbody::rotation() const {
 }
 void Rigidbody::set_rotation(const Quaternion& q) {
     if (!IsFinite(q)) {
-        LogError("Rigidbody on " + ObjectName(gameObject()) + ": rotation is not finite; ignored", gameObject());
+        LogErrorFormat(gameObject(), "Rigidbody on {}: rotation is not finite; ignored",
+                       ObjectName(gameObject()));
         return;
     }
     transform()->set_rotation(Quaternion::Normalize(q));
@@ -165,8 +164,8 @@ void Rigidbody::MovePosition(const Vector3& p) {
 
 void Rigidbody::MoveRotation(const Quaternion& q) {
     if (!IsFinite(q)) {
-        LogError("Rigidbody on " + ObjectName(gameObject()) + ": MoveRotation target is not finite; ignored",
-                 gameObject());
+        LogErrorFormat(gameObject(), "Rigidbody on {}: MoveRotation target is not finite; ignored",
+                       ObjectName(gameObject()));
         return;
     }
     if (!state_->inWorld) {

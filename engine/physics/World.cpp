@@ -181,9 +181,8 @@ namespace {
 bool FinitePose(const Object* owner, const char* type, const Vector3& p, const Quaternion& q, const char* then) {
     if (IsFinite(p) && IsFinite(q)) return true;
     GameObject* go = static_cast<const Component*>(owner)->gameObject();
-    LogError(std::string(type) + " on " + ObjectName(go) + ": the transform's pose (position " + Describe(p) +
-                 ") is not finite; " + then,
-             go);
+    LogErrorFormat(go, "{} on {}: the transform's pose (position {}) is not finite; {}", type, ObjectName(go),
+                   Describe(p), then);
     return false;
 }
 constexpr const char* kKeepsPose = "physics keeps its last finite pose";
@@ -222,7 +221,8 @@ void World::Register(Collider* c) {
     Vector3 ls = c->transform()->lossyScale();
     b.scale = Vector3(std::fabs(ls.x), std::fabs(ls.y), std::fabs(ls.z));
     if (!c->BuildShape(b)) {
-        if (!b.error.empty()) LogError(std::string(c->typeName()) + " on " + ObjectName(go) + ": " + b.error + "; no collider was made", go);
+        if (!b.error.empty())
+            LogErrorFormat(go, "{} on {}: {}; no collider was made", c->typeName(), ObjectName(go), b.error);
         return;
     }
     s.build = std::move(b);

@@ -284,7 +284,7 @@ struct KeyValueStore::Impl {
             // Save() covers that by checkpointing with syncs.
             if (!PragmaText("PRAGMA journal_mode=WAL", text, reason, rc)) return fail(rc, reason);
             if (text != "wal")
-                LogWarning("prefs: " + QuotePath(file) + " runs in journal mode '" + text + "', not WAL");
+                LogWarningFormat("prefs: {} runs in journal mode '{}', not WAL", QuotePath(file), text);
             if (!Exec("PRAGMA synchronous=NORMAL", reason, rc)) return fail(rc, reason);
         }
         bool hasTable = false;
@@ -368,16 +368,20 @@ struct KeyValueStore::Impl {
         if (!copy.ok && logHasCommits && (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN))
             copy = readImmutable();
         if (copy.ok) {
-            LogError("prefs: the store " + QuotePath(path) +
-                     " cannot be written; read its values, and this session's changes stay in memory");
+            LogErrorFormat(
+                "prefs: the store {} cannot be written; read its values, and this session's changes stay in "
+                "memory",
+                QuotePath(path));
             return;
         }
         if (IsDamage(copy.code)) {
             Recover(copy.reason, false);
             return;
         }
-        LogError("prefs: the store " + QuotePath(path) + " cannot be written nor read (" + copy.reason +
-                 "); left it as it is and keeping values in memory for this session");
+        LogErrorFormat(
+            "prefs: the store {} cannot be written nor read ({}); left it as it is and keeping values in "
+            "memory for this session",
+            QuotePath(path), copy.reason);
         if (!TryOpen(":memory:", Target::Memory).ok)
             LogError("prefs: could not start even an in-memory store");
     }
@@ -389,22 +393,22 @@ struct KeyValueStore::Impl {
         std::error_code ec;
         const bool exists = fs::exists(fs::symlink_status(path, ec));
         if (busy || !exists) {
-            LogError("prefs: cannot open the store " + QuotePath(path) + " (" + reason + ")");
+            LogErrorFormat("prefs: cannot open the store {} ({})", QuotePath(path), reason);
             OpenMemory();
             return;
         }
         std::string aside, moveReason;
         if (!MoveAside(aside, moveReason)) {
-            LogError("prefs: the store " + QuotePath(path) + " cannot be used (" + reason +
-                     ") and could not be moved to " + QuotePath(aside) + " (" + moveReason + ")");
+            LogErrorFormat("prefs: the store {} cannot be used ({}) and could not be moved to {} ({})",
+                           QuotePath(path), reason, QuotePath(aside), moveReason);
             OpenMemory();
             return;
         }
-        LogError("prefs: the store " + QuotePath(path) + " cannot be used (" + reason + "); moved it to " +
-                 QuotePath(aside) + " and started a new one");
+        LogErrorFormat("prefs: the store {} cannot be used ({}); moved it to {} and started a new one",
+                       QuotePath(path), reason, QuotePath(aside));
         OpenOutcome fresh = TryOpen(path, Target::File);
         if (fresh.ok) return;
-        LogError("prefs: cannot start a new store at " + QuotePath(path) + " (" + fresh.reason + ")");
+        LogErrorFormat("prefs: cannot start a new store at {} ({})", QuotePath(path), fresh.reason);
         OpenMemory();
     }
 
@@ -436,8 +440,8 @@ struct KeyValueStore::Impl {
             Recover(error, false);
         }
         if (IsError(rc)) {
-            LogError(std::string("prefs: could not ") + what + " " + QuoteKey(key) + " in " +
-                     QuotePath(path) + " (" + (error.empty() ? sqlite3_errstr(rc) : error) + ")");
+            LogErrorFormat("prefs: could not {} {} in {} ({})", what, QuoteKey(key), QuotePath(path),
+                           error.empty() ? sqlite3_errstr(rc) : error);
         }
         return rc;
     }
@@ -518,8 +522,7 @@ void KeyValueStore::SetFloat(std::string_view key, float value) {
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
     if (value.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        LogError("prefs: cannot set " + QuoteKey(key) + " to a string of " + std::to_string(value.size()) +
-                 " bytes");
+        LogErrorFormat("prefs: cannot set {} to a string of {} bytes", QuoteKey(key), value.size());
         return;
     }
     impl_->Set(key, Kind::String, [value](sqlite3_stmt* s) {
@@ -552,7 +555,7 @@ void KeyValueStore::Save() {
         return;
     }
     if (rc != SQLITE_OK) {
-        LogError("prefs: could not flush " + QuotePath(impl_->path) + " (" + sqlite3_errmsg(impl_->db) + ")");
+        LogErrorFormat("prefs: could not flush {} ({})", QuotePath(impl_->path), sqlite3_errmsg(impl_->db));
     }
 }
 

@@ -68,8 +68,8 @@ void OpenIn(const std::string& directory) {
         std::error_code ec;
         fs::create_directories(directory, ec);
         if (ec)
-            LogError("prefs: cannot create the data directory '" + PathExcerpt(directory) + "' (" +
-                     ec.message() + ")");
+            LogErrorFormat("prefs: cannot create the data directory '{}' ({})", PathExcerpt(directory),
+                           ec.message());
         s.store = std::make_unique<KeyValueStore>((fs::path(directory) / PlayerPrefs::kFileName).string());
     }
     Listen(s);
@@ -93,7 +93,7 @@ std::string PlayerPrefs::OpenTemporary() {
         dir = pattern;
         State().tempDir = dir;
     } else {
-        LogError("prefs: cannot create a temporary directory under '" + PathExcerpt(base.string()) + "'");
+        LogErrorFormat("prefs: cannot create a temporary directory under '{}'", PathExcerpt(base.string()));
     }
     OpenIn(dir);
     return dir;

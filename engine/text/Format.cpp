@@ -21,7 +21,7 @@ std::string FormatArgs(const NumberCulture& culture, std::string_view pattern,
                 i += 2;
                 continue;
             }
-            text_detail::FailFormat(pattern, i, "unmatched '}' (write \"}}\" for a brace)");
+            text::detail::FailFormat(pattern, i, "unmatched '}' (write \"}}\" for a brace)");
         }
         if (ch != '{') {
             out.push_back(ch);
@@ -39,11 +39,11 @@ std::string FormatArgs(const NumberCulture& culture, std::string_view pattern,
         std::size_t index = 0;
         while (i < n && pattern[i] >= '0' && pattern[i] <= '9') {
             index = index * 10 + static_cast<std::size_t>(pattern[i] - '0');
-            if (index > 1000000) text_detail::FailFormat(pattern, itemStart, "argument index too large");
+            if (index > 1000000) text::detail::FailFormat(pattern, itemStart, "argument index too large");
             ++i;
         }
         if (i == digitsStart)
-            text_detail::FailFormat(pattern, itemStart, "expected an argument index after '{'");
+            text::detail::FailFormat(pattern, itemStart, "expected an argument index after '{'");
         skipSpaces();
         int alignment = 0;
         if (i < n && pattern[i] == ',') {
@@ -54,11 +54,11 @@ std::string FormatArgs(const NumberCulture& culture, std::string_view pattern,
             size_t alignStart = i;
             while (i < n && pattern[i] >= '0' && pattern[i] <= '9') {
                 alignment = alignment * 10 + (pattern[i] - '0');
-                if (alignment > 1000000) text_detail::FailFormat(pattern, itemStart, "alignment too large");
+                if (alignment > 1000000) text::detail::FailFormat(pattern, itemStart, "alignment too large");
                 ++i;
             }
             if (i == alignStart)
-                text_detail::FailFormat(pattern, itemStart, "expected an alignment width after ','");
+                text::detail::FailFormat(pattern, itemStart, "expected an alignment width after ','");
             if (left) alignment = -alignment;
             skipSpaces();
         }
@@ -67,25 +67,25 @@ std::string FormatArgs(const NumberCulture& culture, std::string_view pattern,
             ++i;
             size_t formatStart = i;
             while (i < n && pattern[i] != '}') {
-                if (pattern[i] == '{') text_detail::FailFormat(pattern, i, "'{' inside a format item");
+                if (pattern[i] == '{') text::detail::FailFormat(pattern, i, "'{' inside a format item");
                 ++i;
             }
             format = pattern.substr(formatStart, i - formatStart);
         }
         if (i >= n || pattern[i] != '}')
-            text_detail::FailFormat(pattern, itemStart, "format item not closed with '}'");
+            text::detail::FailFormat(pattern, itemStart, "format item not closed with '}'");
         ++i;
         if (index >= args.size())
-            text_detail::FailFormat(pattern, itemStart,
-                                    "argument {" + std::to_string(index) + "} but only " +
-                                        std::to_string(args.size()) + " given");
+            text::detail::FailFormat(pattern, itemStart,
+                                     "argument {" + std::to_string(index) + "} but only " +
+                                         std::to_string(args.size()) + " given");
         const FormatArg& arg = *(args.begin() + index);
         if (alignment == 0) {
-            text_detail::AppendFormatted(out, arg, format, culture, pattern, itemStart);
+            text::detail::AppendFormatted(out, arg, format, culture, pattern, itemStart);
             continue;
         }
         std::string item;
-        text_detail::AppendFormatted(item, arg, format, culture, pattern, itemStart);
+        text::detail::AppendFormatted(item, arg, format, culture, pattern, itemStart);
         size_t width = static_cast<size_t>(alignment < 0 ? -alignment : alignment);
         size_t pad = item.size() < width ? width - item.size() : 0;
         if (alignment > 0) out.append(pad, ' ');

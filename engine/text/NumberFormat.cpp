@@ -10,14 +10,14 @@
 
 namespace vl {
 
-namespace text_detail {
+namespace text::detail {
 
 [[noreturn]] void FailFormat(std::string_view pattern, std::size_t position, std::string_view what) {
     throw FormatError("format " + QuotedExcerpt(pattern) + " at " + std::to_string(position) + ": " +
                       std::string(what));
 }
 
-}  // namespace text_detail
+}  // namespace text::detail
 
 // ---------------------------------------------------------------------------------------------------------
 // Decimal digits of a value
@@ -503,7 +503,7 @@ void AppendValue(std::string& out, const FormatArg& arg, std::string_view format
     switch (std::toupper(static_cast<unsigned char>(letter))) {
         case 'D': {
             if (!IsInteger(arg))
-                text_detail::FailFormat(pattern, position, "\"D\" needs an integer argument");
+                text::detail::FailFormat(pattern, position, "\"D\" needs an integer argument");
             Decimal d = IntegerDecimal(arg);
             if (d.negative) out.push_back('-');
             std::string digits = d.IntegerPart();
@@ -514,7 +514,7 @@ void AppendValue(std::string& out, const FormatArg& arg, std::string_view format
         }
         case 'X':
             if (!IsInteger(arg))
-                text_detail::FailFormat(pattern, position, "\"X\" needs an integer argument");
+                text::detail::FailFormat(pattern, position, "\"X\" needs an integer argument");
             AppendHex(out, arg, precision, letter == 'X');
             return;
         case 'F':
@@ -557,20 +557,20 @@ void AppendValue(std::string& out, const FormatArg& arg, std::string_view format
             return;
         }
         default:
-            text_detail::FailFormat(pattern, position, "unknown format " + QuotedExcerpt(format));
+            text::detail::FailFormat(pattern, position, "unknown format " + QuotedExcerpt(format));
     }
 }
 
 }  // namespace
 
-namespace text_detail {
+namespace text::detail {
 
 void AppendFormatted(std::string& out, const FormatArg& arg, std::string_view format,
                      const NumberCulture& culture, std::string_view pattern, std::size_t position) {
     AppendValue(out, arg, format, culture, pattern, position);
 }
 
-}  // namespace text_detail
+}  // namespace text::detail
 
 std::string FormatNumber(const FormatArg& value, std::string_view format, std::string_view culture) {
     std::string out;

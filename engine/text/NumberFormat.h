@@ -80,12 +80,12 @@ std::string ToString(T value) {
     return ToString(FormatArg(value), {});
 }
 
-namespace text_detail {
+namespace text::detail {
 // Appends `arg` written with `format` (empty: its default text). A failure names `pattern`, the whole
 // text the format came from, and `position`, where its item starts.
 void AppendFormatted(std::string& out, const FormatArg& arg, std::string_view format,
                      const NumberCulture& culture, std::string_view pattern, std::size_t position);
 [[noreturn]] void FailFormat(std::string_view pattern, std::size_t position, std::string_view what);
-}  // namespace text_detail
+}  // namespace text::detail
 
 }  // namespace vl

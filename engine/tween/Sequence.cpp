@@ -29,7 +29,7 @@ TweenCore* Adoptable(TweenCore* s, const Tween& t, const char* op) {
     else if (c->parent) why = "the tween is already in a sequence";
     else if (c->started) why = "the tween has started";
     if (!why.empty()) {
-        LogWarning(std::string("Sequence.") + op + ": " + why + "; ignored");
+        LogWarningFormat("Sequence.{}: {}; ignored", op, why);
         return nullptr;
     }
     if (c->loops < 0 && !warnedEndlessChild) {

@@ -172,7 +172,7 @@ namespace {
 bool Controllable(const TweenCore* c, const char* op) {
     if (!c) return false;
     if (c->parent) {
-        LogWarning(std::string("Tween.") + op + ": a tween inside a sequence is played by the sequence; ignored");
+        LogWarningFormat("Tween.{}: a tween inside a sequence is played by the sequence; ignored", op);
         return false;
     }
     return true;

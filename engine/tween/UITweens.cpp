@@ -13,7 +13,7 @@ namespace {
 // The tween dies with `owner`, so the accessors may hold its raw pointer.
 Tween Bound(Tween t, Object* owner, const char* verb) {
     if (!owner) {
-        LogWarning(std::string(verb) + " on a null component; the tween is killed at once");
+        LogWarningFormat("{} on a null component; the tween is killed at once", verb);
         t.Kill();
         return t;
     }

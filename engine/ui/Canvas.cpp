@@ -10,7 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
-#include "engine/ui/UISystem.h"
+#include "engine/ui/detail/UISystem.h"
 
 namespace vl {
 
@@ -48,7 +48,7 @@ VL_COMPONENT(CanvasGroup, fields.Add("alpha", &CanvasGroup::alpha_)
                               .Add("blocksRaycasts", &CanvasGroup::blocksRaycasts)
                               .Add("ignoreParentGroups", &CanvasGroup::ignoreParentGroups));
 
-namespace ui_detail {
+namespace ui::detail {
 
 RectTransform* EnsureRectTransform(Component* c) {
     auto* rt = dynamic_cast<RectTransform*>(c->transform());
@@ -112,19 +112,19 @@ void UpdateCanvases() {
     RebuildAllLayouts();
 }
 
-}  // namespace ui_detail
+}  // namespace ui::detail
 
 // ---- Canvas ----
-void Canvas::Awake() { ui_detail::EnsureRectTransform(this); }
+void Canvas::Awake() { ui::detail::EnsureRectTransform(this); }
 
 void Canvas::OnEnable() {
-    ui_detail::Canvases().push_back(this);
-    if (isRootCanvas()) ui_detail::PlaceRootCanvas(this);
+    ui::detail::Canvases().push_back(this);
+    if (isRootCanvas()) ui::detail::PlaceRootCanvas(this);
     // A canvas built from data wakes with its rect values set but not yet applied.
-    ui_detail::SyncSubtree(transform());
+    ui::detail::SyncSubtree(transform());
 }
 
-void Canvas::OnDisable() { ui_detail::Remove(ui_detail::Canvases(), this); }
+void Canvas::OnDisable() { ui::detail::Remove(ui::detail::Canvases(), this); }
 
 float Canvas::scaleFactor() const {
     const Canvas* root = rootCanvas();
@@ -133,9 +133,8 @@ float Canvas::scaleFactor() const {
 
 void Canvas::set_scaleFactor(float factor) {
     if (!(factor > 0) || !std::isfinite(factor)) {
-        LogError("Canvas '" + gameObject()->name() + "': scale factor " + std::to_string(factor) +
-                     " must be positive; kept " + std::to_string(scaleFactor_),
-                 gameObject());
+        LogErrorFormat(gameObject(), "Canvas '{}': scale factor {:.6f} must be positive; kept {:.6f}",
+                       gameObject()->name(), factor, scaleFactor_);
         return;
     }
     scaleFactor_ = factor;
@@ -174,12 +173,12 @@ bool Canvas::IsScreenSpaceOverlayLike() const {
            (root->renderMode == RenderMode::ScreenSpaceCamera && !root->worldCamera);
 }
 
-void Canvas::ForceUpdateCanvases() { ui_detail::UpdateCanvases(); }
+void Canvas::ForceUpdateCanvases() { ui::detail::UpdateCanvases(); }
 
 // ---- CanvasScaler ----
 void CanvasScaler::OnEnable() {
     if (auto* c = GetComponent<Canvas>(); c && c->isActiveAndEnabled() && c->isRootCanvas())
-        ui_detail::PlaceRootCanvas(c);
+        ui::detail::PlaceRootCanvas(c);
 }
 
 float CanvasScaler::ComputeScaleFactor() const {
@@ -191,10 +190,10 @@ float CanvasScaler::ComputeScaleFactor() const {
             if (!(referenceResolution.x > 0) || !(referenceResolution.y > 0) ||
                 !std::isfinite(referenceResolution.x) || !std::isfinite(referenceResolution.y)) {
                 if (!badReferenceLogged_) {
-                    LogError("CanvasScaler '" + gameObject()->name() + "': reference resolution (" +
-                                 std::to_string(referenceResolution.x) + ", " +
-                                 std::to_string(referenceResolution.y) + ") must be positive; scale 1 used",
-                             gameObject());
+                    LogErrorFormat(gameObject(),
+                                   "CanvasScaler '{}': reference resolution ({:.6f}, {:.6f}) must be "
+                                   "positive; scale 1 used",
+                                   gameObject()->name(), referenceResolution.x, referenceResolution.y);
                     badReferenceLogged_ = true;
                 }
                 return 1.f;
@@ -246,9 +245,8 @@ float CanvasGroup::alpha() const { return Mathf::Clamp01(alpha_); }
 
 void CanvasGroup::set_alpha(float a) {
     if (!std::isfinite(a)) {
-        LogError(
-            "CanvasGroup '" + gameObject()->name() + "': alpha is not finite; kept " + std::to_string(alpha_),
-            gameObject());
+        LogErrorFormat(gameObject(), "CanvasGroup '{}': alpha is not finite; kept {:.6f}",
+                       gameObject()->name(), alpha_);
         return;
     }
     alpha_ = Mathf::Clamp01(a);

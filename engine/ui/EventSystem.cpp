@@ -14,7 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Screen.h"
-#include "engine/ui/UISystem.h"
+#include "engine/ui/detail/UISystem.h"
 
 namespace vl {
 
@@ -29,7 +29,7 @@ Camera* RaycastResult::eventCamera() const {
     return c ? c->eventCamera() : nullptr;
 }
 
-namespace ui_detail {
+namespace ui::detail {
 std::vector<Canvas*>& Canvases() {
     static std::vector<Canvas*> v;
     return v;
@@ -47,7 +47,7 @@ void ProcessPointerEvents() {
     UpdateCanvases();
     if (EventSystem* es = EventSystem::current()) es->Process(Input::pointerInputs());
 }
-}  // namespace ui_detail
+}  // namespace ui::detail
 
 namespace {
 
@@ -79,14 +79,14 @@ struct Registration {
     Registration() {
         // The cameras draw to the screen these settings describe.
         ScreenSize::SetSource(&Screen::width, &Screen::height);
-        Engine::AddHook(Phase::FrameBegin, HookOrder::kInput + 10, ui_detail::ProcessPointerEvents,
+        Engine::AddHook(Phase::FrameBegin, HookOrder::kInput + 10, ui::detail::ProcessPointerEvents,
                         "EventSystem");
         // After LateUpdate (and the cameras), so layouts and camera canvases show the frame's changes.
-        Engine::AddHook(Phase::AfterLateUpdate, 1000, ui_detail::UpdateCanvases, "Canvas");
+        Engine::AddHook(Phase::AfterLateUpdate, 1000, ui::detail::UpdateCanvases, "Canvas");
         Engine::AddResetHook([] {
-            ui_detail::Canvases().clear();
-            ui_detail::LayoutControllers().clear();
-            ui_detail::EventSystems().clear();
+            ui::detail::Canvases().clear();
+            ui::detail::LayoutControllers().clear();
+            ui::detail::EventSystems().clear();
             Screen::ResetToDefaults();
         });
     }
@@ -101,7 +101,7 @@ void EventSystem::RaycastAll(Vector2 screen, std::vector<RaycastResult>& results
     static std::vector<Hit> hits;
     static std::vector<Visit> stack;
     hits.clear();
-    for (Canvas* root : ui_detail::Canvases()) {
+    for (Canvas* root : ui::detail::Canvases()) {
         if (!root->isRootCanvas() || !root->isActiveAndEnabled()) continue;
         if (auto* gr = root->GetComponent<GraphicRaycaster>(); gr && !gr->enabled()) continue;
         Camera* cam = root->eventCamera();
@@ -151,24 +151,24 @@ void EventSystem::RaycastAll(Vector2 screen, std::vector<RaycastResult>& results
 
 // ---- EventSystem ----
 EventSystem* EventSystem::current() {
-    for (EventSystem* es : ui_detail::EventSystems()) {
+    for (EventSystem* es : ui::detail::EventSystems()) {
         if (es->isActiveAndEnabled()) return es;
     }
     return nullptr;
 }
 
 void EventSystem::OnEnable() {
-    auto& list = ui_detail::EventSystems();
+    auto& list = ui::detail::EventSystems();
     if (!list.empty())
-        LogWarning("EventSystem '" + gameObject()->name() +
-                       "': another event system is enabled; the first one ('" +
-                       list.front()->gameObject()->name() + "') handles pointers",
-                   gameObject());
+        LogWarningFormat(
+            gameObject(),
+            "EventSystem '{}': another event system is enabled; the first one ('{}') handles pointers",
+            gameObject()->name(), list.front()->gameObject()->name());
     list.push_back(this);
 }
 
 void EventSystem::OnDisable() {
-    ui_detail::Remove(ui_detail::EventSystems(), this);
+    ui::detail::Remove(ui::detail::EventSystems(), this);
     // Whatever was held is let go of: handlers are told the pointers went away.
     for (auto& [id, pressed] : pressed_) {
         if (pressed) Release(Data(id), Data(id).position, true);

@@ -6,7 +6,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
-#include "engine/ui/UISystem.h"
+#include "engine/ui/detail/UISystem.h"
 
 namespace vl {
 
@@ -16,7 +16,7 @@ VL_COMPONENT(Mask, fields.Add("showMaskGraphic", &Mask::showMaskGraphic));
 VL_COMPONENT(GraphicRaycaster,
              fields.Add("ignoreReversedGraphics", &GraphicRaycaster::ignoreReversedGraphics));
 
-void Graphic::Awake() { ui_detail::EnsureRectTransform(this); }
+void Graphic::Awake() { ui::detail::EnsureRectTransform(this); }
 
 RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
 
@@ -44,7 +44,7 @@ bool Graphic::Raycast(Vector2 screenPoint, const Camera* camera) const {
     return true;
 }
 
-void RectMask2D::Awake() { ui_detail::EnsureRectTransform(this); }
-void Mask::Awake() { ui_detail::EnsureRectTransform(this); }
+void RectMask2D::Awake() { ui::detail::EnsureRectTransform(this); }
+void Mask::Awake() { ui::detail::EnsureRectTransform(this); }
 
 }  // namespace vl

@@ -31,9 +31,8 @@ VL_COMPONENT(RawImage,
 bool Image::SetSprite(std::string_view name) {
     auto s = Sprite::Find(name);
     if (!s) {
-        LogError("Image '" + gameObject()->name() + "': no sprite named '" + std::string(name) + "'; kept '" +
-                     std::string(spriteName()) + "'",
-                 gameObject());
+        LogErrorFormat(gameObject(), "Image '{}': no sprite named '{}'; kept '{}'", gameObject()->name(),
+                       name, spriteName());
         return false;
     }
     sprite_ = std::move(s);
@@ -48,9 +47,8 @@ float Image::fillAmount() const { return Mathf::Clamp01(fillAmount_); }
 
 void Image::set_fillAmount(float amount) {
     if (!std::isfinite(amount)) {
-        LogError("Image '" + gameObject()->name() + "': fill amount is not finite; kept " +
-                     std::to_string(fillAmount_),
-                 gameObject());
+        LogErrorFormat(gameObject(), "Image '{}': fill amount is not finite; kept {:.6f}",
+                       gameObject()->name(), fillAmount_);
         return;
     }
     fillAmount_ = Mathf::Clamp01(amount);
@@ -76,9 +74,8 @@ void Image::SetNativeSize() {
 bool RawImage::SetTexture(std::string_view name) {
     auto t = Texture2D::Find(name);
     if (!t) {
-        LogError("RawImage '" + gameObject()->name() + "': no texture named '" + std::string(name) +
-                     "'; kept '" + (texture_ ? texture_->name : std::string()) + "'",
-                 gameObject());
+        LogErrorFormat(gameObject(), "RawImage '{}': no texture named '{}'; kept '{}'", gameObject()->name(),
+                       name, texture_ ? texture_->name : std::string());
         return false;
     }
     texture_ = std::move(t);
@@ -87,8 +84,8 @@ bool RawImage::SetTexture(std::string_view name) {
 
 void RawImage::set_uvRect(const Rect& r) {
     if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.width) || !std::isfinite(r.height)) {
-        LogError("RawImage '" + gameObject()->name() + "': uvRect with values that are not finite; ignored",
-                 gameObject());
+        LogErrorFormat(gameObject(), "RawImage '{}': uvRect with values that are not finite; ignored",
+                       gameObject()->name());
         return;
     }
     uvRect_ = Vector4(r.x, r.y, r.width, r.height);

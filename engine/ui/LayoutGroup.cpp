@@ -5,8 +5,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/data/ComponentRegistry.h"
-#include "engine/ui/UISystem.h"
 #include "engine/ui/UITypesFields.h"
+#include "engine/ui/detail/UISystem.h"
 
 namespace vl {
 
@@ -107,7 +107,7 @@ int Depth(const Transform* t) {
 void Rebuild(const Transform* under) {
     auto& items = Work();
     items.clear();
-    const auto& list = ui_detail::LayoutControllers();
+    const auto& list = ui::detail::LayoutControllers();
     for (std::size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
         if (!c->isActiveAndEnabled()) continue;
@@ -144,9 +144,9 @@ void Rebuild(const Transform* under) {
 
 }  // namespace
 
-namespace ui_detail {
+namespace ui::detail {
 void RebuildAllLayouts() { Rebuild(nullptr); }
-}  // namespace ui_detail
+}  // namespace ui::detail
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
     if (rect) Rebuild(rect);
@@ -154,9 +154,9 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform*) {}
 
 // ---- LayoutGroup ----
-void LayoutGroup::Awake() { ui_detail::EnsureRectTransform(this); }
-void LayoutGroup::OnEnable() { ui_detail::LayoutControllers().push_back(this); }
-void LayoutGroup::OnDisable() { ui_detail::Remove(ui_detail::LayoutControllers(), this); }
+void LayoutGroup::Awake() { ui::detail::EnsureRectTransform(this); }
+void LayoutGroup::OnEnable() { ui::detail::LayoutControllers().push_back(this); }
+void LayoutGroup::OnDisable() { ui::detail::Remove(ui::detail::LayoutControllers(), this); }
 
 RectTransform* LayoutGroup::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
 
@@ -321,9 +321,9 @@ void HorizontalLayoutGroup::SetLayoutHorizontal() { SetChildrenAlongAxis(0, fals
 void HorizontalLayoutGroup::SetLayoutVertical() { SetChildrenAlongAxis(1, false); }
 
 // ---- ContentSizeFitter ----
-void ContentSizeFitter::Awake() { ui_detail::EnsureRectTransform(this); }
-void ContentSizeFitter::OnEnable() { ui_detail::LayoutControllers().push_back(this); }
-void ContentSizeFitter::OnDisable() { ui_detail::Remove(ui_detail::LayoutControllers(), this); }
+void ContentSizeFitter::Awake() { ui::detail::EnsureRectTransform(this); }
+void ContentSizeFitter::OnEnable() { ui::detail::LayoutControllers().push_back(this); }
+void ContentSizeFitter::OnDisable() { ui::detail::Remove(ui::detail::LayoutControllers(), this); }
 
 namespace {
 void Fit(RectTransform* rt, int axis, ContentSizeFitter::FitMode mode) {

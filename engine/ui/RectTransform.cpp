@@ -59,9 +59,8 @@ void RectTransform::ApplyFields() {
     // A value that is not finite would poison every position below it: keep the last good one.
     auto check = [this](Vector2& field, Vector2 good, const char* name) {
         if (Finite(field)) return;
-        LogError("RectTransform '" + this->name() + "': " + name + " " + Text(field) +
-                     " is not finite; kept " + Text(good),
-                 gameObject());
+        LogErrorFormat(gameObject(), "RectTransform '{}': {} {} is not finite; kept {}", this->name(), name,
+                       Text(field), Text(good));
         field = good;
     };
     check(anchorMin_, applied_.anchorMin, "anchorMin");
@@ -197,15 +196,15 @@ Rect RectTransform::rect() const {
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const int i = static_cast<int>(axis);
     if (!std::isfinite(size)) {
-        LogError("RectTransform '" + name() +
-                     "': SetSizeWithCurrentAnchors with a size that is not finite; ignored",
-                 gameObject());
+        LogErrorFormat(
+            gameObject(),
+            "RectTransform '{}': SetSizeWithCurrentAnchors with a size that is not finite; ignored", name());
         return;
     }
     if (size < 0) {
-        LogError("RectTransform '" + name() + "': SetSizeWithCurrentAnchors with negative size " +
-                     std::to_string(size) + "; set to 0",
-                 gameObject());
+        LogErrorFormat(gameObject(),
+                       "RectTransform '{}': SetSizeWithCurrentAnchors with negative size {:.6f}; set to 0",
+                       name(), size);
         size = 0;
     }
     SyncChain();
@@ -218,15 +217,17 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
     const int axis = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
     const bool end = edge == Edge::Top || edge == Edge::Right;
     if (!std::isfinite(inset) || !std::isfinite(size)) {
-        LogError("RectTransform '" + name() +
-                     "': SetInsetAndSizeFromParentEdge with a value that is not finite; ignored",
-                 gameObject());
+        LogErrorFormat(
+            gameObject(),
+            "RectTransform '{}': SetInsetAndSizeFromParentEdge with a value that is not finite; ignored",
+            name());
         return;
     }
     if (size < 0) {
-        LogError("RectTransform '" + name() + "': SetInsetAndSizeFromParentEdge with negative size " +
-                     std::to_string(size) + "; set to 0",
-                 gameObject());
+        LogErrorFormat(
+            gameObject(),
+            "RectTransform '{}': SetInsetAndSizeFromParentEdge with negative size {:.6f}; set to 0", name(),
+            size);
         size = 0;
     }
     const float a = end ? 1.f : 0.f;
@@ -259,8 +260,8 @@ void RectTransform::ReportBadSize() {
         return;
     }
     if (negativeLogged_) return;
-    LogError("RectTransform '" + name() + "': negative size " + Text(negativeSize_) + "; counted as 0",
-             gameObject());
+    LogErrorFormat(gameObject(), "RectTransform '{}': negative size {}; counted as 0", name(),
+                   Text(negativeSize_));
     negativeLogged_ = true;
 }
 

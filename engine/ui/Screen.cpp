@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/ui/UISystem.h"
+#include "engine/ui/detail/UISystem.h"
 
 namespace vl {
 namespace {
@@ -41,23 +41,23 @@ Rect Screen::safeArea() {
 
 void Screen::SetResolution(int width, int height) {
     if (width < 1 || height < 1) {
-        LogError("Screen: resolution " + std::to_string(width) + " x " + std::to_string(height) +
-                 " is not a screen; kept " + std::to_string(S().width) + " x " + std::to_string(S().height));
+        LogErrorFormat("Screen: resolution {} x {} is not a screen; kept {} x {}", width, height, S().width,
+                       S().height);
         return;
     }
     S().width = width;
     S().height = height;
     S().safeAreaSet = false;
-    ui_detail::UpdateCanvases();
+    ui::detail::UpdateCanvases();
 }
 
 void Screen::set_dpi(float dpi) {
     if (!(dpi > 0) || !std::isfinite(dpi)) {
-        LogError("Screen: dpi " + std::to_string(dpi) + " must be positive; kept " + std::to_string(S().dpi));
+        LogErrorFormat("Screen: dpi {:.6f} must be positive; kept {:.6f}", dpi, S().dpi);
         return;
     }
     S().dpi = dpi;
-    ui_detail::UpdateCanvases();
+    ui::detail::UpdateCanvases();
 }
 
 void Screen::set_safeArea(const Rect& r) {

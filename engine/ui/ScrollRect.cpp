@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/UIEventFields.h"
-#include "engine/ui/UISystem.h"
+#include "engine/ui/detail/UISystem.h"
 
 namespace vl {
 
@@ -38,7 +38,7 @@ float RubberDelta(float overStretching, float viewSize) {
 }
 }  // namespace
 
-void ScrollRect::Awake() { ui_detail::EnsureRectTransform(this); }
+void ScrollRect::Awake() { ui::detail::EnsureRectTransform(this); }
 void ScrollRect::OnEnable() { hasPrev_ = false; }
 void ScrollRect::OnDisable() {
     dragging_ = false;

@@ -15,7 +15,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UIEventFields.h"
-#include "engine/ui/UISystem.h"
+#include "engine/ui/detail/UISystem.h"
 
 namespace vl {
 
@@ -50,7 +50,7 @@ VL_COMPONENT(Slider, fields.Base<Selectable>()
 
 // ---- Selectable ----
 void Selectable::Awake() {
-    ui_detail::EnsureRectTransform(this);
+    ui::detail::EnsureRectTransform(this);
     if (!targetGraphic) targetGraphic = Ref<Graphic>(GetComponent<Graphic>());
 }
 
@@ -129,10 +129,10 @@ bool Slider::reversed() const {
 void Slider::CheckRange() {
     if (minValue_ > maxValue_) {
         if (!rangeErrorLogged_) {
-            LogError("Slider '" + gameObject()->name() + "': minValue " + std::to_string(minValue_) +
-                         " is above maxValue " + std::to_string(maxValue_) +
-                         "; the value is kept between them",
-                     gameObject());
+            LogErrorFormat(
+                gameObject(),
+                "Slider '{}': minValue {:.6f} is above maxValue {:.6f}; the value is kept between them",
+                gameObject()->name(), minValue_, maxValue_);
             rangeErrorLogged_ = true;
         }
     } else {
@@ -149,8 +149,8 @@ float Slider::Clamp(float v) const {
 
 void Slider::Set(float v, bool notify) {
     if (!std::isfinite(v)) {
-        LogError("Slider '" + gameObject()->name() + "': value is not finite; kept " + std::to_string(value_),
-                 gameObject());
+        LogErrorFormat(gameObject(), "Slider '{}': value is not finite; kept {:.6f}", gameObject()->name(),
+                       value_);
         return;
     }
     const float c = Clamp(v);
@@ -162,9 +162,8 @@ void Slider::Set(float v, bool notify) {
 
 void Slider::set_minValue(float v) {
     if (!std::isfinite(v)) {
-        LogError("Slider '" + gameObject()->name() + "': minValue is not finite; kept " +
-                     std::to_string(minValue_),
-                 gameObject());
+        LogErrorFormat(gameObject(), "Slider '{}': minValue is not finite; kept {:.6f}", gameObject()->name(),
+                       minValue_);
         return;
     }
     if (v == minValue_) return;
@@ -176,9 +175,8 @@ void Slider::set_minValue(float v) {
 
 void Slider::set_maxValue(float v) {
     if (!std::isfinite(v)) {
-        LogError("Slider '" + gameObject()->name() + "': maxValue is not finite; kept " +
-                     std::to_string(maxValue_),
-                 gameObject());
+        LogErrorFormat(gameObject(), "Slider '{}': maxValue is not finite; kept {:.6f}", gameObject()->name(),
+                       maxValue_);
         return;
     }
     if (v == maxValue_) return;

@@ -34,9 +34,8 @@ void Text::set_text(std::string text) {
 
 void Text::set_fontSize(int size) {
     if (size < 1) {
-        LogError("Text '" + gameObject()->name() + "': font size " + std::to_string(size) +
-                     " is not a size; kept " + std::to_string(fontSize_),
-                 gameObject());
+        LogErrorFormat(gameObject(), "Text '{}': font size {} is not a size; kept {}", gameObject()->name(),
+                       size, fontSize_);
         return;
     }
     fontSize_ = size;
@@ -51,9 +50,8 @@ void Text::set_richText(bool on) {
 
 void Text::set_lineSpacing(float spacing) {
     if (!std::isfinite(spacing)) {
-        LogError("Text '" + gameObject()->name() + "': line spacing is not finite; kept " +
-                     std::to_string(lineSpacing_),
-                 gameObject());
+        LogErrorFormat(gameObject(), "Text '{}': line spacing is not finite; kept {:.6f}",
+                       gameObject()->name(), lineSpacing_);
         return;
     }
     lineSpacing_ = spacing;
@@ -72,7 +70,8 @@ const TextLayout& Text::Layout() const {
     const bool textChanged = !parsed_ || parsedText_ != text_ || parsedSettings_.richText != s.richText;
     std::vector<std::string> errors;
     layout_.Parse(text_, s, textChanged ? &errors : nullptr);
-    for (const std::string& e : errors) LogError("Text '" + gameObject()->name() + "': " + e, gameObject());
+    for (const std::string& e : errors)
+        LogErrorFormat(gameObject(), "Text '{}': {}", gameObject()->name(), e);
     parsedText_ = text_;
     parsedSettings_ = s;
     parsed_ = true;

@@ -6,7 +6,7 @@
 
 namespace vl {
 
-namespace ui_event_detail {
+namespace ui::detail {
 
 void Call(const PersistentCall& call, const MessageArg& eventArg) {
     MessageArg arg;
@@ -37,15 +37,14 @@ void Call(const PersistentCall& call, const MessageArg& eventArg) {
     if (!go && call.component) go = call.component->gameObject();
     if (!go) return;  // a target that is gone is skipped, like a destroyed listener
     if (call.method.empty()) {
-        LogError("UI event: a persistent call on '" + go->name() + "' names no method", go);
+        LogErrorFormat(go, "UI event: a persistent call on '{}' names no method", go->name());
         return;
     }
     if (comp) {
         Engine::Guard("UI event", comp, [&] {
             if (!comp->CallReceiver(call.method, arg))
-                LogError(
-                    "UI event: '" + go->name() + "' has no receiver '" + call.method + "' on that component",
-                    go);
+                LogErrorFormat(go, "UI event: '{}' has no receiver '{}' on that component", go->name(),
+                               call.method);
         });
         return;
     }
@@ -60,12 +59,12 @@ void Call(const PersistentCall& call, const MessageArg& eventArg) {
     go->SendMessage(call.method, arg, true);
 }
 
-}  // namespace ui_event_detail
+}  // namespace ui::detail
 
 void UIEventBase::InvokePersistent(const MessageArg& arg) const {
     // A copy: a receiver may rewire or destroy the element while the calls run.
     const std::vector<PersistentCall> calls = persistentCalls;
-    for (const PersistentCall& c : calls) ui_event_detail::Call(c, arg);
+    for (const PersistentCall& c : calls) ui::detail::Call(c, arg);
 }
 
 }  // namespace vl

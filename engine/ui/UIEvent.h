@@ -38,7 +38,7 @@ struct PersistentCall {
 
 using ListenerId = std::uint64_t;
 
-namespace ui_event_detail {
+namespace ui::detail {
 void Call(const PersistentCall& call, const MessageArg& eventArg);
 
 // The event's first value as a receiver argument; a value passed by mutable reference (pointer event
@@ -62,7 +62,7 @@ MessageArg ToArg(A&&... args) {
         return ToArgFirst(std::forward<A>(args)...);
     }
 }
-}  // namespace ui_event_detail
+}  // namespace ui::detail
 
 class UIEventBase {
 public:
@@ -157,7 +157,7 @@ public:
 
     void Invoke(Args... args) {
         std::shared_ptr<bool> alive = alive_;  // a listener may destroy the element that owns this event
-        if (!persistentCalls.empty()) InvokePersistent(ui_event_detail::ToArg(args...));
+        if (!persistentCalls.empty()) InvokePersistent(ui::detail::ToArg(args...));
         if (*alive) event_.Invoke(args...);
     }
 

@@ -50,9 +50,8 @@ void AnimatorImpl::DispatchEvents(const Ref<Animator>& self) {
         if (!receiver) {
             // Salted so a function name does not share its once-only slot with a state or parameter name.
             if (FirstTime(StringToHash(pe.event->functionName) ^ 0x5bd1e995))
-                LogError(Where() + ": animation event \"" + pe.event->functionName + "\" of clip \"" +
-                             pe.clip->child->clip->name + "\" has no receiver",
-                         owner);
+                LogErrorFormat(owner, "{}: animation event \"{}\" of clip \"{}\" has no receiver", Where(),
+                               pe.event->functionName, pe.clip->child->clip->name);
             continue;
         }
         AnimationEvent ev;
@@ -93,9 +92,8 @@ void AnimatorImpl::BindBones() {
         Transform* t = object ? object->Find(b.path) : nullptr;
         if (!t) {
             if (owner->logWarnings)
-                LogWarning(Where() + ": avatar \"" + avatar->name + "\" maps " + HumanBoneName(bone) + " to \"" +
-                               b.path + "\", which is not under the object",
-                           owner);
+                LogWarningFormat(owner, "{}: avatar \"{}\" maps {} to \"{}\", which is not under the object",
+                                 Where(), avatar->name, HumanBoneName(bone), b.path);
             continue;
         }
         bound = Ref<Transform>(t);

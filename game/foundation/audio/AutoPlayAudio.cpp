@@ -12,9 +12,9 @@ void AutoPlayAudio::Start() {
     auto* audio = MainGame::Services::Interfaces::IAudioService::instance.get();
     if (!audio) {
         // A scene started on its own, without the boot scene's services.
-        vl::LogWarning("AutoPlayAudio on '" + gameObject()->name() +
-                           "': no audio service; the scene's music is not started",
-                       this);
+        vl::LogWarningFormat(this,
+                             "AutoPlayAudio on '{}': no audio service; the scene's music is not started",
+                             gameObject()->name());
         return;
     }
     if (isPlayingSpecialMusic)

@@ -60,7 +60,7 @@ vl::ConfigValue Remote(std::string_view key) { return vl::Sdk::RemoteConfig().Ge
 void ShowAnchoredToast(const std::string& text, BrimloLibs::ToastUI::ToastAnchor anchor, vl::Vector2 offset) {
     IToastUIScript* toast = IToastUIScript::Instance.get();
     if (!toast) {
-        vl::LogWarning("GameManager: no toast service; the message \"" + text + "\" is not shown.");
+        vl::LogWarningFormat("GameManager: no toast service; the message \"{}\" is not shown.", text);
         return;
     }
     toast->GetOrAddAnchor().SetAnchorNoResizeByType(anchor, offset);
@@ -124,8 +124,7 @@ void GameManager::OnNumberChanged(std::int32_t value) {
     if (value > 0 && value < 10) return;
     IUIManager* ui = IUIManager::Instance.get();
     if (!ui) {
-        vl::LogWarning("GameManager: no UI manager; the number " + std::to_string(value) +
-                       " opens no screen.");
+        vl::LogWarningFormat("GameManager: no UI manager; the number {} opens no screen.", value);
     } else if (value >= 10) {
         ui->OpenGameWin();
     } else {
@@ -137,7 +136,7 @@ void GameManager::OnNumberChanged(std::int32_t value) {
 void GameManager::SetState(GameState newState) {
     if (newState == currentState) return;
     currentState = newState;
-    vl::Log("Game state changed to: " + std::string(GameStateName(newState)));
+    vl::LogFormat("Game state changed to: {}", GameStateName(newState));
     onStateChanged.Invoke(newState);
 }
 
@@ -188,8 +187,8 @@ void GameManager::SaveTicketReward(std::int32_t tickets, vl::Transform* from) {
     if (UserData* data = UserData::Ins()) {
         data->AddSpin(tickets);
     } else {
-        vl::LogError("GameManager.SaveTicketReward: no player data; " + std::to_string(tickets) +
-                     " spin ticket(s) not added.");
+        vl::LogErrorFormat("GameManager.SaveTicketReward: no player data; {} spin ticket(s) not added.",
+                           tickets);
     }
     onAddTicketReward.Invoke(from);
 }
@@ -198,8 +197,9 @@ void GameManager::AddCash(std::int32_t value) { SaveCash(ClampToInt32(std::int64
 
 void GameManager::MinusCash(std::int32_t value) {
     if (value < 0) {
-        vl::LogWarning("GameManager.MinusCash: a negative amount (" + std::to_string(value) +
-                       ") is not taken off; the cash stays " + std::to_string(GetCash()) + ".");
+        vl::LogWarningFormat(
+            "GameManager.MinusCash: a negative amount ({}) is not taken off; the cash stays {}.", value,
+            GetCash());
         return;
     }
     SaveCash(static_cast<std::int32_t>(std::max<std::int64_t>(0, std::int64_t{GetCash()} - value)));
@@ -213,7 +213,8 @@ void GameManager::ReloadScene() {
     const std::string scene = ActiveSceneName();
     ITransitionManager* transitions = ITransitionManager::instance.get();
     if (!transitions) {
-        vl::LogWarning("GameManager.ReloadScene: no transition manager; \"" + scene + "\" is not reloaded.");
+        vl::LogWarningFormat("GameManager.ReloadScene: no transition manager; \"{}\" is not reloaded.",
+                             scene);
         return;
     }
     transitions->TransitionToScene(scene);
@@ -223,8 +224,10 @@ void GameManager::LoadSceneIndex(std::int32_t index) {
     const int count = vl::SceneManager::sceneCountInBuildSettings();
     if (index < 0 || index >= count) {
         // Refused before anything changes, so a bad index never becomes the current or previous scene.
-        vl::LogError("GameManager.LoadSceneIndex: build index " + std::to_string(index) +
-                     " is not in the build list (" + std::to_string(count) + " scenes); nothing is loaded.");
+        vl::LogErrorFormat(
+            "GameManager.LoadSceneIndex: build index {} is not in the build list ({} scenes); nothing is "
+            "loaded.",
+            index, count);
         return;
     }
     if (index != currentSceneIndex) {
@@ -234,15 +237,15 @@ void GameManager::LoadSceneIndex(std::int32_t index) {
     preferenceService->SetFirstOpenLevel(preferenceService->GetFirstOpenLevel() + 1);
     ITransitionManager* transitions = ITransitionManager::instance.get();
     if (!transitions) {
-        vl::LogWarning("GameManager.LoadSceneIndex: no transition manager; scene " + std::to_string(index) +
-                       " is not loaded.");
+        vl::LogWarningFormat("GameManager.LoadSceneIndex: no transition manager; scene {} is not loaded.",
+                             index);
         return;
     }
     transitions->TransitionToScene(index);
 }
 
 void GameManager::LoadPreviousScene() {
-    vl::Log(std::to_string(previousSceneIndex) + " " + std::to_string(currentSceneIndex));
+    vl::LogFormat("{} {}", previousSceneIndex, currentSceneIndex);
     if (previousSceneIndex > 1) {
         LoadSceneIndex(previousSceneIndex);
     } else {
@@ -255,14 +258,14 @@ std::int32_t GameManager::GetSceneIndex(const std::string& sceneName) const {
     for (std::size_t i = 0; i < scenes.size(); ++i) {
         if (scenes[i] == sceneName) return static_cast<std::int32_t>(i) - 1;
     }
-    vl::LogWarning("Scene '" + sceneName + "' not found in build settings.");
+    vl::LogWarningFormat("Scene '{}' not found in build settings.", sceneName);
     return -1;
 }
 
 std::int32_t GameManager::GetSceneIndexFromOrder(const std::string& sceneName) const {
     const std::int32_t id = MapIdOf(sceneName);
     if (id < 0) {
-        vl::LogWarning("Scene '" + sceneName + "' chưa được map sang id!");
+        vl::LogWarningFormat("Scene '{}' chưa được map sang id!", sceneName);
         return -1;
     }
     std::vector<std::int32_t> order = MapOrder::Parse(MapOrder::ReadRemote());
@@ -300,9 +303,8 @@ void GameManager::LoseGame() {
     IGameTrackingService* tracking = IGameTrackingService::Instance.get();
     ICheckPointManager* checkpoints = ICheckPointManager::Instance.get();
     if (!tracking || !checkpoints) {
-        vl::LogWarning(std::string("GameManager.LoseGame: no ") +
-                       (tracking ? "checkpoint manager" : "game tracking") +
-                       "; the death point is not reported.");
+        vl::LogWarningFormat("GameManager.LoseGame: no {}; the death point is not reported.",
+                             tracking ? "checkpoint manager" : "game tracking");
         return;
     }
     tracking->DeadPoint(0, 0, GetSceneIndex(ActiveSceneName()), checkpoints->GetCheckPointLastIndex());
@@ -318,7 +320,7 @@ void GameManager::ShowInter(const std::string& source, std::function<void()> com
     if (!completion) completion = [] {};
     IAdService* ads = IAdService::instance.get();
     if (!ads) {
-        vl::LogWarning("GameManager.ShowInter(\"" + source + "\"): no ad service; going on without an ad.");
+        vl::LogWarningFormat("GameManager.ShowInter(\"{}\"): no ad service; going on without an ad.", source);
         completion();
         return;
     }
@@ -359,7 +361,7 @@ void GameManager::ShowReward(const std::string& source, std::function<void()> co
     IAdService* ads = IAdService::instance.get();
     if (!ads) {
         // Answered as the ad service answers before it has started, so the button is not left dead.
-        vl::LogWarning("GameManager.ShowReward(\"" + source + "\"): no ad service; no ad is available.");
+        vl::LogWarningFormat("GameManager.ShowReward(\"{}\"): no ad service; no ad is available.", source);
         onResult(RewardedState::NotAvailable);
         return;
     }
@@ -369,8 +371,7 @@ void GameManager::ShowReward(const std::string& source, std::function<void()> co
 void GameManager::ShowBanner(bool on) {
     IAdService* ads = IAdService::instance.get();
     if (!ads) {
-        vl::LogWarning(std::string("GameManager.ShowBanner(") + (on ? "true" : "false") +
-                       "): no ad service.");
+        vl::LogWarningFormat("GameManager.ShowBanner({}): no ad service.", on ? "true" : "false");
         return;
     }
     if (on) {
@@ -383,7 +384,7 @@ void GameManager::ShowBanner(bool on) {
 void GameManager::ShowMrec(bool on, PositionADS position) {
     IAdService* ads = IAdService::instance.get();
     if (!ads) {
-        vl::LogWarning(std::string("GameManager.ShowMrec(") + (on ? "true" : "false") + "): no ad service.");
+        vl::LogWarningFormat("GameManager.ShowMrec({}): no ad service.", on ? "true" : "false");
         return;
     }
     if (on) {

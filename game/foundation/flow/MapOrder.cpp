@@ -38,9 +38,9 @@ std::vector<std::int32_t> MapOrder::Parse(std::string_view orderString) {
         if (vl::TryParseInt(piece, id)) {
             ids.push_back(static_cast<std::int32_t>(id));
         } else {
-            vl::LogWarning("Map order \"level_data_list\" = \"" + std::string(orderString) + "\": piece " +
-                           std::to_string(place) + " (\"" + std::string(raw) +
-                           "\") is not a map id; skipped.");
+            vl::LogWarningFormat(
+                "Map order \"level_data_list\" = \"{}\": piece {} (\"{}\") is not a map id; skipped.",
+                orderString, place, raw);
         }
         if (comma == std::string_view::npos) break;
         start = comma + 1;

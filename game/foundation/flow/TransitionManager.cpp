@@ -37,9 +37,10 @@ void TransitionManager::Initial() {
     for (const SceneLoadingSprite& entry : loadingSprites)
         spriteMap_.try_emplace(entry.sceneName, entry.sprite);
     if (!canvasGroup) {
-        vl::LogError("TransitionManager on '" + gameObject()->name() +
-                         "': no canvasGroup; transitions keep their timing but show no overlay",
-                     this);
+        vl::LogErrorFormat(
+            this,
+            "TransitionManager on '{}': no canvasGroup; transitions keep their timing but show no overlay",
+            gameObject()->name());
     }
 }
 
@@ -70,9 +71,10 @@ void TransitionManager::TransitionToScene(std::int32_t index) {
 void TransitionManager::Begin(std::string sceneName, std::int32_t index) {
     // Two routines at once would both load and fade the one overlay against each other.
     if (IsTransitioning()) {
-        vl::LogWarning("TransitionManager: a transition is already running; the request for scene \"" +
-                           sceneName + "\" is refused",
-                       this);
+        vl::LogWarningFormat(
+            this,
+            "TransitionManager: a transition is already running; the request for scene \"{}\" is refused",
+            sceneName);
         return;
     }
     transitionRoutine_ = vl::StartCoroutine(this, Transition(std::move(sceneName), index));

@@ -37,8 +37,8 @@ struct ShopItemDatas {
         for (const ShopItemData<T>& record : ts) {
             if (record.type == t) return &record;
         }
-        vl::LogError("❌ Không tìm thấy " + MainGame::EnumTypeName<T>() + " = " + MainGame::EnumName(t) +
-                     " trong ShopData!");
+        vl::LogErrorFormat("❌ Không tìm thấy {} = {} trong ShopData!", MainGame::EnumTypeName<T>(),
+                           MainGame::EnumName(t));
         return nullptr;
     }
 };

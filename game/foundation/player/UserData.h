@@ -83,9 +83,9 @@ struct UserData {
         const auto state = static_cast<ShopItemState>(GetDataState(name, Code(ShopItemState::Buy)));
         if (state == ShopItemState::Buy) {
             SetDataState(name, Code(ShopItemState::Equipped));
-            vl::Log("Bạn đã mở khóa " + MainGame::EnumTypeName<T>() + ": " + name);
+            vl::LogFormat("Bạn đã mở khóa {}: {}", MainGame::EnumTypeName<T>(), name);
         } else if (state == ShopItemState::Bought) {
-            vl::Log(MainGame::EnumTypeName<T>() + " " + name + " đã được mở khóa từ trước.");
+            vl::LogFormat("{} {} đã được mở khóa từ trước.", MainGame::EnumTypeName<T>(), name);
         }
     }
 
@@ -111,7 +111,7 @@ struct UserData {
         }
         if (!unowned.empty())
             return unowned[static_cast<std::size_t>(vl::Random::Range(0, int(unowned.size())))];
-        vl::LogWarning("Người chơi đã sở hữu toàn bộ " + MainGame::EnumTypeName<T>() + ".");
+        vl::LogWarningFormat("Người chơi đã sở hữu toàn bộ {}.", MainGame::EnumTypeName<T>());
         return static_cast<T>(0);
     }
     template <class T>

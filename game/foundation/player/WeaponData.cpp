@@ -25,8 +25,8 @@ const WeaponItem* WeaponData::GetWeaponItem(WeaponType type) const {
         if (count++ == 0) found = &item;
     }
     if (count == 1) return found;
-    vl::LogError("WeaponData: " + std::to_string(count) + " weapons of type " + MainGame::EnumName(type) +
-                 ", expected exactly one");
+    vl::LogErrorFormat("WeaponData: {} weapons of type {}, expected exactly one", count,
+                       MainGame::EnumName(type));
     return nullptr;
 }
 
@@ -53,8 +53,7 @@ WeaponType WeaponData::PrevType(WeaponType type) const {
 
 std::shared_ptr<const vl::Material> PantData::GetPant(std::int32_t index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= materials.size()) {
-        vl::LogError("PantData: no material at index " + std::to_string(index) + " (it has " +
-                     std::to_string(materials.size()) + ")");
+        vl::LogErrorFormat("PantData: no material at index {} (it has {})", index, materials.size());
         return nullptr;
     }
     return materials[static_cast<std::size_t>(index)];

@@ -98,7 +98,7 @@ private:
     T* MakeCopy() {
         T* tpl = prefab.get();
         if (!vl::IsAlive(tpl)) {
-            vl::LogError("MiniPool<" + vl::detail::TypeName(typeid(T)) + ">: the template is empty.");
+            vl::LogErrorFormat("MiniPool<{}>: the template is empty.", vl::data::detail::TypeName(typeid(T)));
             return nullptr;
         }
         return vl::Instantiate(tpl, parent.get());

@@ -19,15 +19,12 @@ void ObjPooler::Awake() {
         const Pool& pool = pools[i];
         PoolObj* prefab = PoolTemplates::Of<PoolObj>(pool.prefabPoolObj, "ObjPooler");
         if (!prefab) {
-            if (!pool.prefabPoolObj)
-                vl::LogError("ObjPooler: pool " + std::to_string(i) + " has no template.", this);
+            if (!pool.prefabPoolObj) vl::LogErrorFormat(this, "ObjPooler: pool {} has no template.", i);
             continue;
         }
         const std::string& tag = prefab->Tag();
         if (poolDictionary.count(tag) > 0) {
-            vl::LogError(
-                "ObjPooler: pool " + std::to_string(i) + " repeats the tag \"" + tag + "\"; it is left out.",
-                this);
+            vl::LogErrorFormat(this, "ObjPooler: pool {} repeats the tag \"{}\"; it is left out.", i, tag);
             continue;
         }
         // The queue is stored only once it is filled: each copy deactivated here finds no queue for its
@@ -60,7 +57,7 @@ vl::GameObject* ObjPooler::SpawnFromPool(const std::string& tag, const vl::Vecto
                                          const vl::Quaternion& rotation) {
     auto it = poolDictionary.find(tag);
     if (it == poolDictionary.end()) {
-        vl::LogWarning("Pool with tag " + tag + " doesn't exist.", this);
+        vl::LogWarningFormat(this, "Pool with tag {} doesn't exist.", tag);
         return nullptr;
     }
     auto& queue = it->second;
@@ -81,10 +78,10 @@ vl::GameObject* ObjPooler::SpawnFromPool(const std::string& tag, const vl::Vecto
             }
         }
         if (!prefab) {
-            vl::LogWarning("No prefab found for tag " + tag, this);
+            vl::LogWarningFormat(this, "No prefab found for tag {}", tag);
             return nullptr;
         }
-        vl::Log("Pool '" + tag + "' is empty. Instantiating new object.", this);
+        vl::LogFormat(this, "Pool '{}' is empty. Instantiating new object.", tag);
         obj = MakeCopy(prefab);
         if (!obj) return nullptr;
     }
@@ -96,7 +93,7 @@ vl::GameObject* ObjPooler::SpawnFromPool(const std::string& tag, const vl::Vecto
 void ObjPooler::Recycle(vl::GameObject* obj, const std::string& tag) {
     auto it = poolDictionary.find(tag);
     if (it == poolDictionary.end()) {
-        vl::LogWarning("Recycle with tag " + tag + " doesn't exist.", this);
+        vl::LogWarningFormat(this, "Recycle with tag {} doesn't exist.", tag);
         return;
     }
     if (vl::IsAlive(obj) && !IsQueued(it->second, obj)) it->second.emplace_back(obj);

@@ -119,8 +119,9 @@ void ParticlePool::Play(ParticleType particleType, const vl::Vector3& position) 
     auto& shortcuts = S().shortcuts;
     auto it = shortcuts.find(particleType);
     if (it == shortcuts.end() || !vl::IsAlive(it->second.get())) {
-        vl::LogError("[ParticlePool] No particle system for ParticleType " +
-                     MainGame::EnumName(particleType) + "; register one with Shortcut.");
+        vl::LogErrorFormat(
+            "[ParticlePool] No particle system for ParticleType {}; register one with Shortcut.",
+            MainGame::EnumName(particleType));
         return;
     }
     Play(it->second.get(), position);

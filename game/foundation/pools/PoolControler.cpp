@@ -21,7 +21,7 @@ void PoolControler::Awake() {
 GameUnit* PoolControler::Spawn(PoolType type, const vl::Vector3& position, const vl::Quaternion& rotation) {
     GameUnit* prefab = GetPrefabByType(type);
     if (!prefab) {
-        vl::LogWarning("[PoolController] Prefab for type " + MainGame::EnumName(type) + " not found!");
+        vl::LogWarningFormat("[PoolController] Prefab for type {} not found!", MainGame::EnumName(type));
         return nullptr;
     }
     return SimplePool::Spawn(prefab, position, rotation);

@@ -55,5 +55,5 @@ void PoolTemplates::Clear() {
 }
 
 void PoolTemplates::ReportMissing(const vl::TemplateRef& tpl, const char* what, const std::string& type) {
-    vl::LogError(std::string(what) + ": template \"" + tpl->path() + "\" has no " + type + " on its root");
+    vl::LogErrorFormat("{}: template \"{}\" has no {} on its root", what, tpl->path(), type);
 }

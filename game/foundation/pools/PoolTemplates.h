@@ -25,7 +25,7 @@ public:
         vl::GameObject* go = Object(tpl);
         if (!go) return nullptr;
         T* t = go->GetComponent<T>();
-        if (!t) ReportMissing(tpl, what, vl::detail::TypeName(typeid(T)));
+        if (!t) ReportMissing(tpl, what, vl::data::detail::TypeName(typeid(T)));
         return t;
     }
 

@@ -133,7 +133,7 @@ vl::Transform* SimplePool::Root() {
 
 void SimplePool::Preload(GameUnit* prefab, int qty, vl::Transform* parent, bool collect) {
     if (!Live(prefab)) {
-        vl::LogError((Live(parent) ? parent->gameObject()->name() : std::string()) + " : IS EMPTY!!!");
+        vl::LogErrorFormat("{} : IS EMPTY!!!", Live(parent) ? parent->gameObject()->name() : std::string());
         return;
     }
     if (!HasPrefab(prefab->poolType)) RegisterPrefab(prefab->poolType, prefab);
@@ -164,8 +164,8 @@ SimplePool::Pool* SimplePool::GetPool(PoolType type) {
 
 GameUnit* SimplePool::GetPrefabByType(PoolType poolType) {
     if (HasPrefab(poolType)) return S().poolTypes[poolType].get();
-    vl::LogError("[SimplePool] Prefab for PoolType " + MainGame::EnumName(poolType) +
-                 " not found. Please preload it via PoolControler.");
+    vl::LogErrorFormat("[SimplePool] Prefab for PoolType {} not found. Please preload it via PoolControler.",
+                       MainGame::EnumName(poolType));
     return nullptr;
 }
 
@@ -211,8 +211,8 @@ GameUnit* SimplePool::SpawnUnder(GameUnit* prefab, const vl::Vector3& localPoint
 }
 
 void SimplePool::ReportNotA(GameUnit* unit, const std::string& type) {
-    vl::LogError("[SimplePool] " + unit->gameObject()->name() + " of PoolType " +
-                 MainGame::EnumName(unit->poolType) + " is not a " + type + "; it goes back to its pool.");
+    vl::LogErrorFormat("[SimplePool] {} of PoolType {} is not a {}; it goes back to its pool.",
+                       unit->gameObject()->name(), MainGame::EnumName(unit->poolType), type);
     Despawn(unit);
 }
 

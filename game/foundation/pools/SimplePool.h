@@ -162,7 +162,7 @@ private:
     static T* As(GameUnit* unit) {
         if (!unit) return nullptr;
         if (T* t = dynamic_cast<T*>(unit)) return t;
-        ReportNotA(unit, vl::detail::TypeName(typeid(T)));
+        ReportNotA(unit, vl::data::detail::TypeName(typeid(T)));
         return nullptr;
     }
 };

@@ -41,7 +41,7 @@ VL_STRUCT(SDKConfigSetting,
               .Add("MRecSecondNetworkAdUnitId", &SDKConfigSetting::MRecSecondNetworkAdUnitId));
 
 inline const bool kSDKConfigSettingRegistered =
-    ::vl::detail::RegisterRecord<SDKConfigSetting>("MainGame::Services::AdsService::SDKConfigSetting");
+    ::vl::data::detail::RegisterRecord<SDKConfigSetting>("MainGame::Services::AdsService::SDKConfigSetting");
 
 inline std::shared_ptr<const SDKConfigSetting> SDKConfigSetting::Load() {
     (void)kSDKConfigSettingRegistered;

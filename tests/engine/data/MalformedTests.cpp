@@ -235,14 +235,14 @@ TEST_P(MalformedInput, NamesTheFileAndPlaceAndLoadsNothing) {
     const int before = CountObjects();
 
     std::string error;
-    EXPECT_FALSE(SceneManager::LoadScene("Bad", LoadSceneMode::Single, error));
+    EXPECT_FALSE(SceneManager::LoadScene("Bad", LoadSceneMode::Single, &error));
     for (const std::string& part : c.expect) EXPECT_THAT(error, HasSubstr(part)) << c.name;
     EXPECT_EQ(CountObjects(), before) << c.name;
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Boot");
     EXPECT_NE(GameObject::Find("Keep"), nullptr);
     // A second try fails the same way: nothing half-read was kept.
     std::string again;
-    EXPECT_FALSE(SceneManager::LoadScene("Bad", LoadSceneMode::Single, again));
+    EXPECT_FALSE(SceneManager::LoadScene("Bad", LoadSceneMode::Single, &again));
     EXPECT_EQ(again, error);
 }
 
@@ -255,7 +255,7 @@ TEST_F(DataTest, ObjectsReferringToEachOtherAreNotACycle) {
                            {"name": "B", "components": [{"type": "Probe", "id": 2, "fields": {"peer": 1, "order": 2}}]}])");
     SceneManager::SetBuildList({"Pair"});
     std::string error;
-    ASSERT_TRUE(SceneManager::LoadScene("Pair", LoadSceneMode::Single, error)) << error;
+    ASSERT_TRUE(SceneManager::LoadScene("Pair", LoadSceneMode::Single, &error)) << error;
     auto* a = GameObject::Find("A")->GetComponent<Probe>();
     auto* b = GameObject::Find("B")->GetComponent<Probe>();
     EXPECT_EQ(a->peer.get(), b);
@@ -266,16 +266,16 @@ TEST_F(DataTest, ObjectsReferringToEachOtherAreNotACycle) {
 TEST_F(DataTest, ABrokenTemplateIsRefusedWhereverItIsUsed) {
     WriteTemplate("Props/Bad", R"({"components": [{"type": "Nope"}]})");
     std::string error;
-    EXPECT_EQ(Resources::LoadTemplate("Props/Bad", error), nullptr);
+    EXPECT_EQ(Resources::LoadTemplate("Props/Bad", &error), nullptr);
     EXPECT_THAT(error, HasSubstr("Props/Bad.json: /root/components/0/type: unknown component type \"Nope\""));
-    EXPECT_EQ(Resources::LoadTemplate("Props/Missing", error), nullptr);
+    EXPECT_EQ(Resources::LoadTemplate("Props/Missing", &error), nullptr);
     EXPECT_TRUE(error.empty());  // missing is not an error for a caller that asks
     LogCapture log;
     EXPECT_EQ(Instantiate(TemplateRef()), nullptr);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Instantiate: the template is null"));
     // Fixed on disk, it loads: a failure is not cached.
     WriteTemplate("Props/Bad", R"({"components": [{"type": "Probe"}]})");
-    EXPECT_NE(Resources::LoadTemplate("Props/Bad", error), nullptr) << error;
+    EXPECT_NE(Resources::LoadTemplate("Props/Bad", &error), nullptr) << error;
 }
 
 TEST_F(DataTest, AnInstantiateThatFailsWhileBuildingLeavesNothing) {

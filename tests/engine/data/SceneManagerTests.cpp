@@ -161,7 +161,7 @@ TEST_F(Scenes, BadRequestsFailAndLeaveTheLoadedSceneAsItIs) {
           Case{"Broken", "scenes/Broken.json: /objects/0/name: expected a name"}, Case{"Missing", "its file"},
           Case{"Mismatch", "the referenced component is a Pinger, not a Probe"}}) {
         std::string error;
-        EXPECT_FALSE(SceneManager::LoadScene(c.scene, LoadSceneMode::Single, error)) << c.scene;
+        EXPECT_FALSE(SceneManager::LoadScene(c.scene, LoadSceneMode::Single, &error)) << c.scene;
         EXPECT_THAT(error, HasSubstr(c.message));
         EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Boot");
         EXPECT_EQ(CountObjects(), before) << c.scene;
@@ -200,13 +200,13 @@ TEST_F(Scenes, OverlongScenesAndAssetFoldersFailWithAShortError) {
     SceneManager::SetBuildList({"Boot", longName});
     ASSERT_TRUE(SceneManager::LoadScene("Boot"));
     std::string error;
-    EXPECT_FALSE(SceneManager::LoadScene(longName, LoadSceneMode::Single, error));
+    EXPECT_FALSE(SceneManager::LoadScene(longName, LoadSceneMode::Single, &error));
     EXPECT_THAT(error, HasSubstr("File name too long"));
     EXPECT_LT(error.size(), 400u) << error;
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Boot");
 
     const std::string hugeName(100000, 'H');
-    EXPECT_FALSE(SceneManager::LoadScene(hugeName, LoadSceneMode::Single, error));
+    EXPECT_FALSE(SceneManager::LoadScene(hugeName, LoadSceneMode::Single, &error));
     EXPECT_THAT(error, HasSubstr("is not in the build list"));
     EXPECT_LT(error.size(), 400u);
 

@@ -43,7 +43,7 @@ TEST_F(Templates, InstanceOverridesFieldsPropertiesAndAddsObjects) {
     ])");
     SceneManager::SetBuildList({"Course"});
     std::string error;
-    ASSERT_TRUE(SceneManager::LoadScene("Course", LoadSceneMode::Single, error)) << error;
+    ASSERT_TRUE(SceneManager::LoadScene("Course", LoadSceneMode::Single, &error)) << error;
 
     GameObject* cp = GameObject::Find("CP 3");
     ASSERT_NE(cp, nullptr);
@@ -82,7 +82,7 @@ TEST_F(Templates, NestedInstancesKeepTheirOwnIdsAndTakeOuterOverrides) {
         {"path": "A/Flag", "component": "Probe", "field": "order", "value": 7}]}])");
     SceneManager::SetBuildList({"Pairs"});
     std::string error;
-    ASSERT_TRUE(SceneManager::LoadScene("Pairs", LoadSceneMode::Single, error)) << error;
+    ASSERT_TRUE(SceneManager::LoadScene("Pairs", LoadSceneMode::Single, &error)) << error;
     GameObject* pair = GameObject::Find("Pair");
     ASSERT_NE(pair, nullptr);
     auto* a = pair->transform()->Find("A/Flag")->gameObject()->GetComponent<Probe>();
@@ -141,7 +141,7 @@ TEST_F(Templates, TemplatesInstantiatedFromAwakeWakeBeforeTheRestOfTheScene) {
       {"name": "Other", "components": [{"type": "Probe"}]}])");
     SceneManager::SetBuildList({"Boot"});
     std::string error;
-    ASSERT_TRUE(SceneManager::LoadScene("Boot", LoadSceneMode::Single, error)) << error;
+    ASSERT_TRUE(SceneManager::LoadScene("Boot", LoadSceneMode::Single, &error)) << error;
     EXPECT_THAT(Journal(), ElementsAre("Awake:Loader", "Awake:First(Clone)", "OnEnable:First(Clone)",
                                        "Awake:Second(Clone)", "OnEnable:Second(Clone)", "Awake:Other",
                                        "OnEnable:Other"));
@@ -180,7 +180,7 @@ TEST_F(Templates, RecordsAreSharedAndLoadAllFindsThemByType) {
 TEST_F(Templates, APathTooLongForTheFileSystemIsAnErrorNotACrash) {
     const std::string name = "Course/" + std::string(300, 'T');
     std::string error;
-    EXPECT_EQ(Resources::LoadTemplate(name, error), nullptr);
+    EXPECT_EQ(Resources::LoadTemplate(name, &error), nullptr);
     EXPECT_THAT(error, ::testing::HasSubstr("File name too long"));
     EXPECT_LT(error.size(), 400u) << error;
 
@@ -191,7 +191,7 @@ TEST_F(Templates, APathTooLongForTheFileSystemIsAnErrorNotACrash) {
 
     WriteScene("Course", R"([{"template": ")" + name + R"("}])");
     SceneManager::SetBuildList({"Course"});
-    EXPECT_FALSE(SceneManager::LoadScene("Course", LoadSceneMode::Single, error));
+    EXPECT_FALSE(SceneManager::LoadScene("Course", LoadSceneMode::Single, &error));
     EXPECT_THAT(error, ::testing::HasSubstr("File name too long"));
     EXPECT_EQ(CountObjects(), 0);
 }

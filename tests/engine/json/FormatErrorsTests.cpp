@@ -61,7 +61,7 @@ std::string FolderError(Format format, const std::filesystem::path& folder) {
     switch (format) {
         case Format::Scene:
             SceneManager::SetBuildList({"Bad"});
-            SceneManager::LoadScene("Bad", LoadSceneMode::Single, error);
+            SceneManager::LoadScene("Bad", LoadSceneMode::Single, &error);
             break;
         case Format::Scenario:
             LoadSdkScenario(folder.string(), error);

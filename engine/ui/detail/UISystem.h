@@ -11,7 +11,7 @@ class EventSystem;
 class RectTransform;
 class Transform;
 
-namespace ui_detail {
+namespace ui::detail {
 
 std::vector<Canvas*>& Canvases();              // enabled canvases, in the order they were enabled
 std::vector<Component*>& LayoutControllers();  // enabled layout groups and size fitters
@@ -40,5 +40,5 @@ void RebuildAllLayouts();
 // Pointer events of this frame (EventSystem.cpp).
 void ProcessPointerEvents();
 
-}  // namespace ui_detail
+}  // namespace ui::detail
 }  // namespace vl

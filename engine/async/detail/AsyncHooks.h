@@ -1,7 +1,7 @@
 #pragma once
 // Internal: the work this library plugs into the frame loop. AsyncHooks.cpp registers it all from one
 // place so the order inside a phase does not depend on static initialisation order.
-namespace vl::async_detail {
+namespace vl::async::detail {
 
 void TakeIncomingPosts();    // FrameBegin, before anything else
 void RunFixedUpdateWaits();  // FixedStep, HookOrder::kFixedWaits
@@ -15,4 +15,4 @@ void DropRoutines();
 void DropTasks();
 void DropPosts();
 
-}  // namespace vl::async_detail
+}  // namespace vl::async::detail
