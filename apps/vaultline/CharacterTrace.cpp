@@ -31,7 +31,7 @@ double Centi(float v) {
 std::string AbilityName(const Component* ability) {
     if (!ability) return "none";
     if (const ComponentInfo* info = ComponentRegistry::InfoOf(ability)) return info->name;
-    return detail::TypeName(typeid(*ability));
+    return data::detail::TypeName(typeid(*ability));
 }
 
 }  // namespace
