@@ -16,7 +16,9 @@ VL_COMPONENT(UIGameManager, fields.Add("CanvasParentTF", &UIGameManager::CanvasP
 
 namespace {
 
-std::string NameOf(const vl::ComponentInfo* type) { return type ? type->name : std::string("(unregistered)"); }
+std::string NameOf(const vl::ComponentInfo* type) {
+    return type ? type->name : std::string("(unregistered)");
+}
 
 // Whether the template's root (or, for a root that instances another template, that one's root) carries
 // a component of `type` or of a type derived from it.
@@ -92,8 +94,8 @@ UICanvas* UIGameManager::GetUI(const vl::ComponentInfo* type) {
         }
     }
     if (!made) {
-        vl::LogErrorFormat("UIGameManager.GetUI: {} from \"{}\" has no {} on its root", go->name(), prefab->path(),
-                           NameOf(type));
+        vl::LogErrorFormat("UIGameManager.GetUI: {} from \"{}\" has no {} on its root", go->name(),
+                           prefab->path(), NameOf(type));
         vl::Objects::Destroy(go);
         return nullptr;
     }
@@ -120,7 +122,8 @@ void UIGameManager::CloseUI(const vl::ComponentInfo* type, float delayTime) {
 void UIGameManager::CloseAll() {
     std::vector<vl::Ref<UICanvas>> open;
     for (const auto& [type, canvas] : uiCanvas) {
-        if (canvas && !canvas->IsDestroying() && canvas->gameObject()->activeInHierarchy()) open.push_back(canvas);
+        if (canvas && !canvas->IsDestroying() && canvas->gameObject()->activeInHierarchy())
+            open.push_back(canvas);
     }
     for (const vl::Ref<UICanvas>& canvas : open) {
         if (UICanvas* c = canvas.get()) c->CloseDirectly();
@@ -129,7 +132,8 @@ void UIGameManager::CloseAll() {
 
 void UIGameManager::AddBackUI(UICanvas* canvas) {
     if (!canvas) return;
-    if (std::none_of(backCanvas.begin(), backCanvas.end(), [canvas](const auto& c) { return c.get() == canvas; }))
+    if (std::none_of(backCanvas.begin(), backCanvas.end(),
+                     [canvas](const auto& c) { return c.get() == canvas; }))
         backCanvas.emplace_back(canvas);
 }
 

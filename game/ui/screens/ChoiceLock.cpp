@@ -50,13 +50,17 @@ void PlayClick() {
 }
 
 void PauseRunTimer(const char* who) {
-    if (ITimerManager* timer = ITimerManager::Instance.get()) timer->PauseTimer();
-    else vl::LogWarningFormat("{}: no timer manager in this scene; the run timer is not paused", who);
+    if (ITimerManager* timer = ITimerManager::Instance.get())
+        timer->PauseTimer();
+    else
+        vl::LogWarningFormat("{}: no timer manager in this scene; the run timer is not paused", who);
 }
 
 void ResumeRunTimer(const char* who) {
-    if (ITimerManager* timer = ITimerManager::Instance.get()) timer->ResumeTimer();
-    else vl::LogWarningFormat("{}: no timer manager in this scene; the run timer is not resumed", who);
+    if (ITimerManager* timer = ITimerManager::Instance.get())
+        timer->ResumeTimer();
+    else
+        vl::LogWarningFormat("{}: no timer manager in this scene; the run timer is not resumed", who);
 }
 
 }  // namespace MainGame::UI

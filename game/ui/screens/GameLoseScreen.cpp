@@ -118,7 +118,8 @@ void GameLoseScreen::SkipGame(vl::Button* button) {
             GameLoseScreen* screen = self.get();
             if (!screen) return;
             screen->lock_.RewardCompleted();
-            if (ICheckPointManager* checkpoints = ICheckPointManager::Instance.get()) checkpoints->SkipCheckPoint(1);
+            if (ICheckPointManager* checkpoints = ICheckPointManager::Instance.get())
+                checkpoints->SkipCheckPoint(1);
             screen->ReviveGame();
         },
         button, BrimloLibs::ToastUI::ToastAnchor::Center, vl::Vector2::zero);
@@ -128,13 +129,18 @@ void GameLoseScreen::SkipGame(vl::Button* button) {
 void GameLoseScreen::ReturnMenu() {
     if (!lock_.TryTake()) return;
     PlayClick();
-    if (IGameManager* game = IGameManager::Instance.get()) game->LoadSceneIndex(kLobbyBuildIndex);
-    else vl::LogErrorFormat("GameLoseScreen.ReturnMenu: no game manager in this scene; the lobby is not loaded");
+    if (IGameManager* game = IGameManager::Instance.get())
+        game->LoadSceneIndex(kLobbyBuildIndex);
+    else
+        vl::LogErrorFormat(
+            "GameLoseScreen.ReturnMenu: no game manager in this scene; the lobby is not loaded");
 }
 
 void GameLoseScreen::ReviveGame() {
-    if (UIEffect* e = effect.get()) e->Hide([] { ReviveStep(); });
-    else ReviveStep();
+    if (UIEffect* e = effect.get())
+        e->Hide([] { ReviveStep(); });
+    else
+        ReviveStep();
 }
 
 void GameLoseScreen::ReviveStep() {
@@ -149,8 +155,10 @@ void GameLoseScreen::ReviveStep() {
     }
     ResumeRunTimer("GameLoseScreen");
     game->CallRevive();
-    if (IUIManager* ui = IUIManager::Instance.get()) ui->OpenInGameScreen();
-    else vl::LogErrorFormat("GameLoseScreen: no UI manager in this scene; no in-game screen");
+    if (IUIManager* ui = IUIManager::Instance.get())
+        ui->OpenInGameScreen();
+    else
+        vl::LogErrorFormat("GameLoseScreen: no UI manager in this scene; no in-game screen");
 }
 
 void GameLoseScreen::SkipAndNextLevel() {

@@ -25,7 +25,7 @@ class UIEffect;
 
 class GameLoseScreen final : public ScreenMgr::BaseScreen {
 public:
-    static constexpr float kOutTime = 0.5f;        // seconds
+    static constexpr float kOutTime = 0.5f;         // seconds
     static constexpr int kSkipLevelDelayMs = 1500;  // scaled milliseconds
     static constexpr int kLobbyBuildIndex = 1;
     static constexpr const char* kInterSource = "game_lose";

@@ -114,8 +114,10 @@ void GameWinScreen::DoubleRewarded(vl::Button* button) {
 
 void GameWinScreen::X2AndNextGame() {
     if (UIEffect* e = effect.get()) e->Hide();
-    if (IGameManager* game = IGameManager::Instance.get()) game->AddCash(currentReward);
-    else vl::LogErrorFormat("GameWinScreen.X2AndNextGame: no game manager; {} coins not added", currentReward);
+    if (IGameManager* game = IGameManager::Instance.get())
+        game->AddCash(currentReward);
+    else
+        vl::LogErrorFormat("GameWinScreen.X2AndNextGame: no game manager; {} coins not added", currentReward);
     ReloadAfterWait().Forget();
 }
 
@@ -128,17 +130,22 @@ void GameWinScreen::Close() {
     if (!lock_.TryTake()) return;
     auto toInGame = [] {
         PlayClick();
-        if (IUIManager* ui = IUIManager::Instance.get()) ui->OpenInGameScreen();
-        else vl::LogErrorFormat("GameWinScreen.Close: no UI manager in this scene; no in-game screen");
+        if (IUIManager* ui = IUIManager::Instance.get())
+            ui->OpenInGameScreen();
+        else
+            vl::LogErrorFormat("GameWinScreen.Close: no UI manager in this scene; no in-game screen");
     };
-    if (UIEffect* e = effect.get()) e->Hide(toInGame);
-    else toInGame();
+    if (UIEffect* e = effect.get())
+        e->Hide(toInGame);
+    else
+        toInGame();
 }
 
 void GameWinScreen::ReloadScene() {
     IGameManager* game = IGameManager::Instance.get();
     if (!game) {
-        vl::LogErrorFormat("GameWinScreen.ReloadScene: no game manager in this scene; the map is not reloaded");
+        vl::LogErrorFormat(
+            "GameWinScreen.ReloadScene: no game manager in this scene; the map is not reloaded");
         return;
     }
     game->ShowMrec(false, PositionADS::BottomCenter);

@@ -21,11 +21,11 @@ class UIEffect;
 
 class GameWinScreen final : public ScreenMgr::BaseScreen {
 public:
-    static constexpr int kReward = 2000;          // coins of the doubled reward
-    static constexpr int kReloadDelayMs = 300;    // scaled milliseconds before the reload
-    static constexpr float kInTime = 0.3f;        // seconds
-    static constexpr float kInScale = 0.8f;       // the scale the screen grows from
-    static constexpr float kOutTime = 0.5f;       // seconds
+    static constexpr int kReward = 2000;        // coins of the doubled reward
+    static constexpr int kReloadDelayMs = 300;  // scaled milliseconds before the reload
+    static constexpr float kInTime = 0.3f;      // seconds
+    static constexpr float kInScale = 0.8f;     // the scale the screen grows from
+    static constexpr float kOutTime = 0.5f;     // seconds
     static constexpr const char* kInterSource = "GameWin";
     static constexpr const char* kRewardSource = "CashBonus";
 
