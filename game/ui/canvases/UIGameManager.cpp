@@ -20,6 +20,11 @@ std::string NameOf(const vl::ComponentInfo* type) {
     return type ? type->name : std::string("(unregistered)");
 }
 
+// Alive and not on its way out: a canvas whose object was destroyed this frame counts as gone already.
+bool Alive(const vl::Ref<UICanvas>& canvas) {
+    return canvas && !canvas->IsDestroying() && !canvas->gameObject()->IsDestroying();
+}
+
 // Whether the template's root (or, for a root that instances another template, that one's root) carries
 // a component of `type` or of a type derived from it.
 bool RootCarries(const vl::Template& tmpl, const vl::ComponentInfo* type) {
@@ -69,7 +74,7 @@ vl::TemplateRef UIGameManager::GetUIPrefab(const vl::ComponentInfo* type) {
 
 bool UIGameManager::IsLoaded(const vl::ComponentInfo* type) const {
     const auto found = uiCanvas.find(type);
-    return found != uiCanvas.end() && found->second && !found->second->IsDestroying();
+    return found != uiCanvas.end() && Alive(found->second);
 }
 
 bool UIGameManager::IsOpened(const vl::ComponentInfo* type) const {
