@@ -17,6 +17,7 @@
 #include "engine/sdk/Attribution.h"
 #include "game/services/tracking/AdTrackingService.h"
 #include "game/services/tracking/GameTrackingService.h"
+#include "tests/game/services/EventFile.h"
 #include "tests/game/services/EventText.h"
 #include "tests/game/services/ServicesTest.h"
 #include "tests/support/CaseName.h"
@@ -33,30 +34,6 @@ using MainGame::Services::MMP::AdsMediation;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using Reason = IAdTrackingService::AdsFailReason;
-
-// "kind name k=v k=v" for one JSON line of an event file, the values as their JSON text; frame and time
-// are left out, they depend on when the test ran the calls.
-std::string Normalised(const std::string& line, const std::string& source, int number) {
-    vl::json::Document doc = vl::json::ParseLine(line, source, number);
-    vl::json::Value root = doc.root();
-    vl::json::Value kind = root.Required("kind");
-    vl::json::Value name = root.Required("name");
-    std::string out = kind.String() + " " + name.String();
-    if (std::optional<vl::json::Value> params = root.Optional("params")) {
-        for (const vl::json::Member& m : params->Members())
-            out += " " + std::string(m.key) + "=" + m.value.Dump();
-    }
-    return out;
-}
-
-std::vector<std::string> ReadNormalised(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> out;
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number)
-        if (!line.empty()) out.push_back(Normalised(line, path, number));
-    return out;
-}
 
 class Tracking : public ServicesTest {
 protected:

@@ -1,0 +1,161 @@
+#include "game/services/ads/AdService.h"
+
+#include <utility>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/sdk/AdMediation.h"
+#include "engine/sdk/Consent.h"
+#include "engine/sdk/RemoteConfig.h"
+#include "engine/sdk/Sdk.h"
+#include "game/services/ads/InterstitialAdManager.h"
+#include "game/services/ads/RewardedAdManager.h"
+#include "game/services/ads/SDKConfigCheck.h"
+#include "game/services/analytics/ConfigConstants.h"
+
+namespace MainGame::Services::AdsService {
+
+VL_COMPONENT(AdService);
+
+using Manager::InterstitialAdManager;
+using Manager::RewardedAdManager;
+
+namespace {
+// A pending banner tap belongs to the world it was made in.
+const bool kClickDroppedOnReset = [] {
+    vl::Engine::AddResetHook([] { AdService::isBannerClick = false; });
+    return true;
+}();
+}  // namespace
+
+void AdService::Initial() {
+    (void)kClickDroppedOnReset;
+    instance = vl::Ref<IAdService>(this);
+    sdkConfigSetting = SDKConfigSetting::Load();
+    if (!sdkConfigSetting) {
+        vl::LogErrorFormat("AdService: no record \"{}\"; the banner, MREC and app-open units are unknown",
+                           SDKConfigSetting::kResourcePath);
+        return;
+    }
+    for (const std::string& problem : CheckSDKConfigSetting(*sdkConfigSetting))
+        vl::LogWarningFormat("AdService: \"{}\": {}", SDKConfigSetting::kResourcePath, problem);
+}
+
+void AdService::InitAdService() {
+    vl::IAdMediation& ads = vl::Sdk::Ads();
+    // The consent step has ended by now; its answer is the player's choice (or no form needed).
+    ads.SetHasUserConsent(vl::Sdk::Consent().CanRequestAds());
+    ads.SetDoNotSell(false);
+    initialized_ = ads.OnSdkInitializedEvent.Subscribe(
+        this, [this](const vl::SdkConfiguration& configuration) { OnSdkInitialized(configuration); });
+    ads.InitializeSdk();
+}
+
+void AdService::OnSdkInitialized(const vl::SdkConfiguration& /*configuration*/) {
+    _isFinishInitialized = true;
+}
+
+void AdService::WhenInitialized(const char* slot, std::function<void()> load) {
+    if (!vl::StartCoroutine(this, WaitForSdk(std::move(load))))
+        vl::LogErrorFormat("AdService.{}: the service object is inactive; nothing is loaded", slot);
+}
+
+vl::Routine AdService::WaitForSdk(std::function<void()> load) {
+    co_await vl::WaitUntil{[this] { return _isFinishInitialized; }};
+    load();
+}
+
+void AdService::FormatMissing(const char* slot, const char* format) const {
+    vl::LogWarningFormat("AdService.{}: the {} format is not in the game yet; nothing is done", slot, format);
+}
+
+void AdService::LoadInters() {
+    WhenInitialized("LoadInters", [] { InterstitialAdManager::Instance().LoadInterstitial(0); });
+}
+
+void AdService::LoadReward() {
+    WhenInitialized("LoadReward", [] { RewardedAdManager::Instance().LoadRewardedAd(0); });
+}
+
+void AdService::LoadBanner(PositionADS /*bannerAdPos*/, vl::Color /*color*/) {
+    WhenInitialized("LoadBanner", [this] { FormatMissing("LoadBanner", "banner"); });
+}
+
+void AdService::LoadMrec() {
+    WhenInitialized("LoadMrec", [this] { FormatMissing("LoadMrec", "MREC"); });
+}
+
+void AdService::LoadCollapsible() {
+    WhenInitialized("LoadCollapsible", [this] { FormatMissing("LoadCollapsible", "collapsible banner"); });
+}
+
+void AdService::DisplayBanner() {
+    if (_isFinishInitialized) FormatMissing("DisplayBanner", "banner");
+}
+
+void AdService::HideBanner() {
+    if (_isFinishInitialized) FormatMissing("HideBanner", "banner");
+}
+
+void AdService::DisplayCollapsible() {
+    if (_isFinishInitialized) FormatMissing("DisplayCollapsible", "collapsible banner");
+}
+
+void AdService::HideCollapsible() {
+    if (_isFinishInitialized) FormatMissing("HideCollapsible", "collapsible banner");
+}
+
+bool AdService::IsMrecShowing() { return false; }  // no MREC manager, so no MREC on screen
+
+AdService::PositionADS AdService::GetCurrentMRecPosition() {
+    // The second network's MREC always sits at the bottom of the screen.
+    if (sdkConfigSetting && sdkConfigSetting->UseSecondNetworkMRec) return PositionADS::BottomCenter;
+    return mrecPosition_;
+}
+
+void AdService::DisplayMRec(PositionADS /*position*/) {
+    if (_isFinishInitialized) FormatMissing("DisplayMRec", "MREC");
+}
+
+void AdService::HideMRec() {
+    if (_isFinishInitialized) FormatMissing("HideMRec", "MREC");
+}
+
+void AdService::ShowInter(const std::string& intersSource, std::function<void()> completeAction) {
+    if (!_isFinishInitialized) {
+        if (completeAction) completeAction();
+        return;
+    }
+    InterstitialAdManager::Instance().ShowInterstitial(intersSource, std::move(completeAction), false);
+}
+
+bool AdService::IsAvailableInter() { return InterstitialAdManager::Instance().IsAvailableToShow(); }
+
+bool AdService::IsAvailableInterResume() {
+    return InterstitialAdManager::Instance().FindReadyAdUnit().has_value();
+}
+
+void AdService::DontShowResumeAds() { InterstitialAdManager::Instance().DontShowResumeAds = true; }
+
+void AdService::ShowResumeAds(std::function<void()> callBack) {
+    if (vl::Sdk::RemoteConfig().GetValue(Analytics::ConfigConstants::KeyShowOpenAdsResume).BooleanValue()) {
+        FormatMissing("ShowResumeAds", "app-open");
+        if (callBack) callBack();  // no ad is shown, so the request ends here
+        return;
+    }
+    InterstitialAdManager::Instance().ShowInterstitial("Resume", std::move(callBack), true);
+}
+
+bool AdService::IsAvailableRewarded() { return RewardedAdManager::Instance().FindReadyAdUnit().has_value(); }
+
+void AdService::ShowReward(const std::string& rewardedType,
+                           std::function<void(RewardedState)> rewardedAction) {
+    if (!_isFinishInitialized) {
+        if (rewardedAction) rewardedAction(RewardedState::NotAvailable);
+        return;
+    }
+    RewardedAdManager::Instance().ShowRewarded(std::move(rewardedAction), rewardedType);
+}
+
+}  // namespace MainGame::Services::AdsService
