@@ -71,7 +71,8 @@ void HeightProgressUI::Start() {
         vl::Slider* bar = progress.get();
         vl::RectTransform* track = nullptr;
         // The fill's parent is the fill area, which spans the bar's track.
-        if (vl::RectTransform* fill = bar->fillRect.get()) track = dynamic_cast<vl::RectTransform*>(fill->parent());
+        if (vl::RectTransform* fill = bar->fillRect.get())
+            track = dynamic_cast<vl::RectTransform*>(fill->parent());
         if (!track) track = dynamic_cast<vl::RectTransform*>(bar->transform());
         trackRect = track;
         vl::LogWarningFormat(this, "[HeightProgressUI] trackRect not assigned - auto assigned to {}",
