@@ -19,9 +19,9 @@
 namespace ui_test {
 namespace {
 
-using ::testing::ElementsAre;
 using ScreenMgr::BaseScreen;
 using ScreenMgr::ScreenManager;
+using ::testing::ElementsAre;
 
 class ScreenQueue : public UITest {};
 
@@ -51,7 +51,8 @@ TEST_F(ScreenQueue, ASecondFullScreenOfOneNameReplacesTheFirstWhileAPopupStacks)
     m->Show("Dialog");
     m->Show("Dialog");
     Frames(12);
-    EXPECT_THAT(events, ElementsAre("Panel shown", "Panel hidden", "Panel shown", "Dialog shown", "Dialog shown"));
+    EXPECT_THAT(events,
+                ElementsAre("Panel shown", "Panel hidden", "Panel shown", "Dialog shown", "Dialog shown"));
     EXPECT_EQ(m->showingScreens.size(), 3u);
 }
 
@@ -179,12 +180,12 @@ TEST_P(FileNames, ComeFromTheLastFolderAndTheLastDot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FileNames,
-    ::testing::Values(PathCase{"under_resources", "Assets/Resources/UI/Lobby.tpl", "Lobby", "Lobby.tpl", "UI/Lobby"},
-                      PathCase{"resources_any_case", "Assets/resources/UI/Screens/X.json", "X", "X.json",
-                               "UI/Screens/X"},
-                      PathCase{"no_folder", "Lobby.tpl", std::nullopt, std::nullopt, ""},
-                      PathCase{"no_extension", "Assets/Resources/Lobby", std::nullopt, "Lobby", ""},
-                      PathCase{"empty", "", "", "", ""}),
+    ::testing::Values(
+        PathCase{"under_resources", "Assets/Resources/UI/Lobby.tpl", "Lobby", "Lobby.tpl", "UI/Lobby"},
+        PathCase{"resources_any_case", "Assets/resources/UI/Screens/X.json", "X", "X.json", "UI/Screens/X"},
+        PathCase{"no_folder", "Lobby.tpl", std::nullopt, std::nullopt, ""},
+        PathCase{"no_extension", "Assets/Resources/Lobby", std::nullopt, "Lobby", ""},
+        PathCase{"empty", "", "", "", ""}),
     vl::test::CaseName{});
 
 }  // namespace

@@ -10,9 +10,9 @@
 namespace ui_test {
 namespace {
 
-using ::testing::ElementsAre;
 using MainGame::Controllers::UIManager;
 using ScreenMgr::ScreenManager;
+using ::testing::ElementsAre;
 
 class Facade : public UITest {
 protected:
@@ -33,7 +33,8 @@ TEST_F(Facade, TwoFullOpensInOneFrameBothHideTheOldScreenAndNotEachOther) {
     ui->OpenRankScreen();
     ui->OpenShopScreen();  // no tracking service here: logged, and the screen still opens
     Frames(16);
-    EXPECT_THAT(events, ElementsAre("LobbyScreen shown", "RankScreen shown", "LobbyScreen hidden", "ShopScreen shown"));
+    EXPECT_THAT(events, ElementsAre("LobbyScreen shown", "RankScreen shown", "LobbyScreen hidden",
+                                    "ShopScreen shown"));
     EXPECT_EQ(screens->showingScreens.size(), 2u);
 }
 
@@ -49,8 +50,9 @@ class Overlay : public UITest {
 protected:
     void SetUp() override {
         UITest::SetUp();
-        Screen("LoadingIngameScreen", "LoadingIngameScreen", R"({"loadingSlider": 5})",
-               R"([{"name": "Bar", "components": [{"type": "RectTransform"}, {"type": "Slider", "id": 5}]}])");
+        Screen(
+            "LoadingIngameScreen", "LoadingIngameScreen", R"({"loadingSlider": 5})",
+            R"([{"name": "Bar", "components": [{"type": "RectTransform"}, {"type": "Slider", "id": 5}]}])");
     }
 };
 
@@ -59,7 +61,8 @@ TEST_F(Overlay, TheBarStartsAtAFifthOfATenthAndIsFullSixTenthsLaterEvenPaused) {
     auto* ui = m->gameObject()->AddComponent<UIManager>();
     vl::Time::set_timeScale(0.f);
     ui->OpenLoadingIngameScreen();
-    auto* overlay = dynamic_cast<MainGame::UI::LoadingIngameScreen*>(m->transform()->GetChild(0)->GetComponent<ScreenMgr::BaseScreen>());
+    auto* overlay = dynamic_cast<MainGame::UI::LoadingIngameScreen*>(
+        m->transform()->GetChild(0)->GetComponent<ScreenMgr::BaseScreen>());
     ASSERT_NE(overlay, nullptr);
     while (events.empty()) Frame();
     Frame();  // its first frame after activation: the bar restarts and takes its first step

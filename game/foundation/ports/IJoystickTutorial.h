@@ -1,0 +1,22 @@
+#pragma once
+// IJoystickTutorial: the in-game hint that shows the player where to put a thumb to steer. The touch
+// controls of the character package show and hide it; the interface library's hint widget implements it.
+// Unlinked (a null handle), nothing is shown.
+//
+// `Instance` is the scene's hint, published by the widget when it wakes and empty once it is gone;
+// callers test it.
+#include "engine/core/Object.h"
+
+namespace MainGame::UI {
+
+class IJoystickTutorial {
+public:
+    inline static vl::Ref<IJoystickTutorial> Instance;
+
+    virtual ~IJoystickTutorial() = default;
+
+    virtual void ShowTutorial() = 0;
+    virtual void HideTutorial() = 0;
+};
+
+}  // namespace MainGame::UI
