@@ -232,6 +232,11 @@ private:
 // b toward a and the point on b. False when GJK found no answer.
 bool ConvexDistance(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb,
                     float& distance, btVector3& normalOnB, btVector3& pointOnB);
+// Whether two convex shapes overlap or touch (their signed distance is at most 0), as ConvexDistance
+// would say, without a penetration depth: a boolean GJK, the exact test only within a hair of touching.
+bool ConvexOverlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb);
+// The same for a candidate (convex or triangle mesh): any of its triangles for meshes.
+bool ShapeOverlaps(const btConvexShape* shape, const btTransform& xf, const Candidate& c);
 // Signed distance from a convex shape to a candidate (convex or triangle mesh); for meshes the nearest
 // triangle within `maxDistance`.
 bool ShapeDistance(const btConvexShape* shape, const btTransform& xf, const Candidate& c, float maxDistance,

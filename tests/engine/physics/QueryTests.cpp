@@ -86,10 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RayCase{"mask skips wall, zone ignored as trigger", {0, 0, 0}, {0, 0, 1}, 100,
                               1u << kZoneLayer, kIgnore, "", 0},
                       RayCase{"trigger by default", {0, 0, 7}, {0, 0, 1}, 100, kAll, kUse, "Zone", 2.f},
-                      RayCase{"trigger ignored", {0, 0, 7}, {0, 0, 1}, 100, kAll, kIgnore, "Far", 12.f},
+                      RayCase{"trigger ignored", {0, 0, 7}, {0, 0, 1}, 100, Physics::kAllLayers, kIgnore, "Far", 12.f},
                       RayCase{"default mask skips Ignore Raycast layer", {0, 0, 7}, {0, 0, 1}, 100,
                               Physics::kDefaultRaycastLayers, kCollide, "Zone", 2.f},
-                      RayCase{"starts inside the wall: misses it", {0, 0, 5}, {0, 0, 1}, 100, kAll, kIgnore, "Far",
+                      RayCase{"starts inside the wall: misses it", {0, 0, 5}, {0, 0, 1}, 100, Physics::kAllLayers, kIgnore, "Far",
                               14.f},
                       RayCase{"starts inside the ball: misses it", {5, 0, 0}, {1, 0, 0}, 100, kAll, kUse, "", 0}),
     vl::test::CaseName{});
@@ -186,6 +186,73 @@ INSTANTIATE_TEST_SUITE_P(
                         return Physics::SphereCast({0, 0, 5}, 0.1f, {0, 0, 1}, h, 100, Physics::kAllLayers, kIgnore);
                     }}),
     vl::test::CaseNameBy([](const StartInside& c) { return c.kind; }));
+
+// A cast whose shape begins `gap` metres short of a face (negative: that far into it). Any overlap, however
+// thin, is a start overlap; a shape just short of the face hits it at once. The wall's box is rounded by
+// its margin, so these shapes meet its margin and not its core: where a quick overlap test on the cores,
+// or one with a tolerance, would disagree with the exact distance.
+struct StartGap {
+    const char* name;
+    const char* shape;   // "sphere", "capsule" or "box"
+    float gap;
+    bool overlaps;
+};
+void PrintTo(const StartGap& c, std::ostream* os) { *os << c.name; }
+
+class StartGapCases : public QueryTest, public ::testing::WithParamInterface<StartGap> {};
+
+TEST_P(StartGapCases, AThinStartOverlapIsSkippedAThinGapIsAHit) {
+    const StartGap& c = GetParam();
+    const std::string shape = c.shape;
+    // Each shape reaches 0.3 m ahead of its centre, toward the wall's front face at z 4.5.
+    const Vector3 o(0, 0, 4.5f - 0.3f - c.gap), top = o + Vector3(0, 0.5f, 0), bottom = o - Vector3(0, 0.5f, 0);
+    const Vector3 half(0.3f, 0.3f, 0.3f), fwd(0, 0, 1);
+    RaycastHit first;
+    RaycastHit all[8];
+    int n = 0;
+    bool check = false;
+    if (shape == "sphere") {
+        ASSERT_TRUE(Physics::SphereCast(o, 0.3f, fwd, first, 100, Physics::kAllLayers, kIgnore));
+        n = Physics::SphereCastNonAlloc(o, 0.3f, fwd, all, 100, Physics::kAllLayers, kIgnore);
+        check = Physics::CheckSphere(o, 0.3f, Physics::kAllLayers, kIgnore);
+    } else if (shape == "capsule") {
+        ASSERT_TRUE(Physics::CapsuleCast(bottom, top, 0.3f, fwd, first, 100, Physics::kAllLayers, kIgnore));
+        n = Physics::CapsuleCastNonAlloc(bottom, top, 0.3f, fwd, all, 100, Physics::kAllLayers, kIgnore);
+        check = Physics::CheckCapsule(bottom, top, 0.3f, Physics::kAllLayers, kIgnore);
+    } else {
+        ASSERT_TRUE(Physics::BoxCast(o, half, fwd, first, Quaternion::identity, 100, Physics::kAllLayers, kIgnore));
+        check = Physics::CheckBox(o, half, Quaternion::identity, Physics::kAllLayers, kIgnore);
+    }
+    EXPECT_EQ(check, c.overlaps) << c.name;
+    if (c.overlaps) {
+        EXPECT_EQ(first.collider, far) << c.name << ": the wall it starts on is skipped";
+    } else {
+        EXPECT_EQ(first.collider, wall) << c.name;
+        EXPECT_NEAR(first.distance, c.gap, 5e-4f) << c.name;
+    }
+    if (shape == "box") return;   // boxes have no "All" cast
+    ASSERT_EQ(n, 2) << c.name;
+    EXPECT_EQ(all[0].collider, wall) << c.name;
+    EXPECT_EQ(all[1].collider, far) << c.name;
+    if (c.overlaps) {
+        EXPECT_EQ(all[0].distance, 0.f) << c.name;
+        EXPECT_EQ(all[0].normal, Vector3(0, 0, -1)) << c.name;
+    } else {
+        EXPECT_NEAR(all[0].distance, c.gap, 5e-4f) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gaps, StartGapCases,
+    ::testing::Values(StartGap{"sphere 1 mm in", "sphere", -1e-3f, true},
+                      StartGap{"sphere 10 um in", "sphere", -1e-5f, true},
+                      StartGap{"sphere 10 um short", "sphere", 1e-5f, false},
+                      StartGap{"sphere 1 mm short", "sphere", 1e-3f, false},
+                      StartGap{"capsule 10 um in", "capsule", -1e-5f, true},
+                      StartGap{"capsule 1 mm short", "capsule", 1e-3f, false},
+                      StartGap{"box 10 um in", "box", -1e-5f, true},
+                      StartGap{"box 1 mm short", "box", 1e-3f, false}),
+    vl::test::CaseNameBy([](const StartGap& c) { return c.name; }));
 
 TEST_F(QueryTest, OverlapsComeInCreationOrderAndFollowMasksAndTriggers) {
     // The zone is nearer the centre than the wall but was made later.
