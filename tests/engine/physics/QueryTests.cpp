@@ -355,6 +355,30 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+// Queries refresh only the colliders whose transforms moved; colliders sharing one object are found
+// through each other, so removing one of them must leave the others followed.
+TEST_F(QueryTest, CollidersSharingAnObjectFollowItAfterOneLeaves) {
+    GameObject* post = Make("Post", {10, 0, 0});
+    auto* low = post->AddComponent<BoxCollider>();
+    auto* mid = post->AddComponent<SphereCollider>();
+    auto* high = post->AddComponent<BoxCollider>();
+    high->set_center({0, 3, 0});
+    Steps(2);
+    for (Collider* leaving : std::initializer_list<Collider*>{mid, low}) {
+        leaving->set_enabled(false);
+        post->transform()->set_position(post->transform()->position() + Vector3(0, 0, 10));
+        const Vector3 at = post->transform()->position();
+        EXPECT_TRUE(Physics::CheckSphere(at + Vector3(0, 3, 0), 0.1f)) << "the top box followed";
+        EXPECT_EQ(Physics::CheckSphere(at, 0.1f), leaving != low) << "the bottom box, while enabled, followed";
+        EXPECT_FALSE(Physics::CheckSphere(at - Vector3(0, 0, 10), 0.1f)) << "nothing stayed behind";
+    }
+    low->set_enabled(true);
+    EXPECT_TRUE(Physics::CheckSphere(post->transform()->position(), 0.1f)) << "re-enabled where it now is";
+    low->set_enabled(false);   // the one that joined last leaves first
+    post->transform()->set_position({-10, 0, 0});
+    EXPECT_TRUE(Physics::CheckSphere({-10, 3, 0}, 0.1f)) << "the top box still follows";
+}
+
 TEST_F(QueryTest, PersistentObjectsStayQueryable) {
     Objects::DontDestroyOnLoad(ball->gameObject());
     EXPECT_TRUE(ball->gameObject()->scene()->isPersistent());
