@@ -283,6 +283,50 @@ TEST_F(QueryTest, OverlapsComeInCreationOrderAndFollowMasksAndTriggers) {
     EXPECT_TRUE(Physics::CheckSphere({0, 0, 10}, 0.5f, Physics::kAllLayers, kCollide));
 }
 
+// Sphere overlaps against boxes, spheres and capsules are worked out in closed form: probes just inside
+// and outside each shape's surface, beside a capsule's side and past its end, at a box's rounded edge.
+struct SphereProbe {
+    const char* name;
+    Vector3 centre;
+    float radius;
+    bool overlaps;
+};
+void PrintTo(const SphereProbe& c, std::ostream* os) { *os << c.name; }
+class SphereProbes : public QueryTest, public ::testing::WithParamInterface<SphereProbe> {};
+
+TEST_P(SphereProbes, MeetTheShapeNotItsBounds) {
+    // A capsule lying along x (radius 0.5, 3 long) at (0, 0, -10), turned 30 degrees about z; the box
+    // turned 45 degrees about y at (-10, 0, 0), 2 on a side.
+    GameObject* lying = Make("Lying", {0, 0, -10});
+    lying->transform()->set_rotation(Quaternion::Euler(0, 0, 30));
+    auto* capsule = lying->AddComponent<CapsuleCollider>();
+    capsule->set_radius(0.5f);
+    capsule->set_height(3.f);
+    capsule->set_direction(0);
+    BoxCollider* turned = Box("Turned", {-10, 0, 0}, {2, 2, 2});
+    turned->transform()->set_rotation(Quaternion::Euler(0, 45, 0));
+    const SphereProbe& c = GetParam();
+    EXPECT_EQ(Physics::CheckSphere(c.centre, c.radius), c.overlaps) << c.name;
+}
+
+const float kCos30 = std::cos(30.f * Mathf::Deg2Rad), kSin30 = std::sin(30.f * Mathf::Deg2Rad);
+const float kDiag = std::sqrt(2.f);   // the turned box's edge along x, from its centre (1 cm rounding off)
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, SphereProbes,
+    ::testing::Values(
+        SphereProbe{"capsule side, in", {-kSin30 * 0.7f, kCos30 * 0.7f, -10}, 0.205f, true},
+        SphereProbe{"capsule side, out", {-kSin30 * 0.7f, kCos30 * 0.7f, -10}, 0.195f, false},
+        SphereProbe{"capsule side near its end, out", {kCos30 * 0.9f - kSin30 * 0.7f, kSin30 * 0.9f + kCos30 * 0.7f, -10},
+                    0.195f, false},
+        SphereProbe{"capsule end, in", {kCos30 * 1.7f, kSin30 * 1.7f, -10}, 0.205f, true},
+        SphereProbe{"capsule end, out", {kCos30 * 1.7f, kSin30 * 1.7f, -10}, 0.195f, false},
+        SphereProbe{"ball, in", {5, 0.8f, 0}, 0.305f, true},
+        SphereProbe{"ball, out", {5, 0.8f, 0}, 0.295f, false},
+        SphereProbe{"turned box corner, in", {-10 + kDiag + 0.3f, 0, 0}, 0.31f, true},
+        SphereProbe{"turned box corner, out", {-10 + kDiag + 0.3f, 0, 0}, 0.295f, false},
+        SphereProbe{"inside the turned box's bounds, off its face", {-10 + 0.955f, 0, 0.955f}, 0.3f, false}),
+    vl::test::CaseNameBy([](const SphereProbe& c) { return c.name; }));
+
 TEST_F(QueryTest, TransformChangesAndActivityAreSeenAtOnce) {
     wall->transform()->set_position({0, 0, 3});
     RaycastHit hit;
