@@ -9,20 +9,51 @@
 
 namespace vl {
 
-Transform::Transform() = default;
-Transform::~Transform() = default;
-
 namespace {
 std::uint64_t g_poseEpoch = 0;
+// Never destroyed: transforms may outlive static destruction order.
+std::vector<Transform*>& WatchedChanges() {
+    static auto* list = new std::vector<Transform*>();
+    return *list;
+}
+
+void Unlist(Transform* t) {
+    auto& list = WatchedChanges();
+    auto it = std::find(list.begin(), list.end(), t);
+    if (it != list.end()) list.erase(it);
+}
+}  // namespace
+
+Transform::Transform() = default;
+Transform::~Transform() {
+    if (listed_) Unlist(this);
 }
 
 std::uint64_t Transform::pose_epoch() { return g_poseEpoch; }
+
+void Transform::set_watchRecord(void* record) {
+    watchRecord_ = record;
+    if (!record && listed_) {
+        Unlist(this);
+        listed_ = false;
+    }
+}
+
+void Transform::TakeWatchedChanges(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(WatchedChanges());
+    for (Transform* t : out) t->listed_ = false;
+}
 
 void Transform::MarkDirty() {
     dirty_ = true;
     ++version_;
     ++g_poseEpoch;
     hasChanged = true;
+    if (watchRecord_ && !listed_) {
+        listed_ = true;
+        WatchedChanges().push_back(this);
+    }
     for (Transform* c : children_) c->MarkDirty();
     OnTransformChanged();
 }

@@ -95,6 +95,14 @@ public:
     // Rises at every change of any transform's world pose; lets physics skip its scan when nothing moved.
     static std::uint64_t pose_epoch();
 
+    // A watcher (physics, for the transforms that carry its colliders) keeps a record on a transform. The
+    // first change of a watched transform's world pose (own or a parent's) after the watcher last took
+    // the list puts it on that list, so the watcher visits what moved instead of everything it watches.
+    void* watchRecord() const { return watchRecord_; }
+    void set_watchRecord(void* record);   // null stops watching and takes the transform off the list
+    // Swaps the listed transforms into `out` (cleared first); both vectors keep their capacity.
+    static void TakeWatchedChanges(std::vector<Transform*>& out);
+
 protected:
     // For RectTransform: called after the local pose or parent changed.
     virtual void OnTransformChanged() {}
@@ -117,6 +125,8 @@ private:
     mutable Vector3 worldPosition_;
     mutable Quaternion worldRotation_;
     std::uint32_t version_ = 0;
+    void* watchRecord_ = nullptr;
+    bool listed_ = false;   // on the watched-changes list
 };
 
 }  // namespace vl

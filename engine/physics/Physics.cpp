@@ -183,13 +183,10 @@ void ShapeCast(const btConvexShape* shape, const btTransform& start, const Vecto
         if (!Accept(c, mask, triggers)) continue;
         const bool nearStart = !(c.aabbMin.x() > smx.x() || c.aabbMax.x() < smn.x() || c.aabbMin.y() > smx.y() ||
                                  c.aabbMax.y() < smn.y() || c.aabbMin.z() > smx.z() || c.aabbMax.z() < smn.z());
-        if (nearStart) {
-            float d;
-            btVector3 n, p;
-            if (ShapeDistance(shape, start, c, 0.f, d, n, p) && d <= 0.f) {
-                if (all) out.push_back(MakeHit(c.collider, Vector3::zero, -dir, 0.f, -1));
-                continue;
-            }
+        // A start overlap needs only a yes or no: a penetration depth costs many times a boolean test.
+        if (nearStart && ShapeOverlaps(shape, start, c)) {
+            if (all) out.push_back(MakeHit(c.collider, Vector3::zero, -dir, 0.f, -1));
+            continue;
         }
         SweepResult r;
         if (SweepCandidate(shape, start, motion, c, r)) {
@@ -209,9 +206,7 @@ void Overlap(const btConvexShape* shape, const btTransform& xf, LayerMask mask, 
     W().Gather(mn, mx, cands);
     for (const Candidate& c : cands) {
         if (!Accept(c, mask, triggers)) continue;
-        float d;
-        btVector3 n, p;
-        if (ShapeDistance(shape, xf, c, 0.f, d, n, p) && d <= 0.f) {
+        if (ShapeOverlaps(shape, xf, c)) {
             out.push_back(c.collider);
             if (firstOnly) return;
         }

@@ -151,6 +151,7 @@ void World::Reset() {
     for (int i = dynamics_->getNumCollisionObjects() - 1; i >= 0; --i) {
         dynamics_->removeCollisionObject(dynamics_->getCollisionObjectArray()[i]);
     }
+    for (Collider* c : colliders_) c->state()->transform->set_watchRecord(nullptr);
     colliders_.clear();
     bodies_.clear();
     contacts_.clear();
@@ -234,6 +235,7 @@ void World::Register(Collider* c) {
     s.inWorld = true;
     s.slot = static_cast<int>(colliders_.size());
     colliders_.push_back(c);
+    Watch(c);
 
     Rigidbody* r = s.controller ? nullptr : c->GetComponentInParent<Rigidbody>();
     if (r && !(r->state() && r->state()->inWorld)) r = nullptr;
@@ -261,6 +263,7 @@ void World::Unregister(Collider* c) {
     last->state()->slot = slot;
     colliders_.pop_back();
     s.slot = -1;
+    Unwatch(c);
     s.build.shape.reset();
     s.build.meshInterface.reset();
 }
@@ -484,29 +487,61 @@ void World::BalanceTrees() {
     }
 }
 
+void World::Watch(Collider* c) {
+    ColliderState& s = *c->state();
+    s.transform = c->transform();
+    s.nextOnTransform = static_cast<Collider*>(s.transform->watchRecord());
+    s.transform->set_watchRecord(c);
+}
+
+void World::Unwatch(Collider* c) {
+    ColliderState& s = *c->state();
+    if (!s.transform) return;
+    auto* head = static_cast<Collider*>(s.transform->watchRecord());
+    if (head == c) {
+        s.transform->set_watchRecord(s.nextOnTransform);
+    } else {
+        for (Collider* p = head; p; p = p->state()->nextOnTransform) {
+            if (p->state()->nextOnTransform == c) {
+                p->state()->nextOnTransform = s.nextOnTransform;
+                break;
+            }
+        }
+    }
+    s.transform = nullptr;
+    s.nextOnTransform = nullptr;
+}
+
+void World::SyncCollider(Collider* c) {
+    ColliderState& s = *c->state();
+    Transform* t = s.transform;
+    const std::uint32_t v = t->pose_version();
+    if (v == s.version) return;
+    s.version = v;
+    Vector3 ls = t->lossyScale();
+    Vector3 scale(std::fabs(ls.x), std::fabs(ls.y), std::fabs(ls.z));
+    if (!(scale == s.build.scale)) {
+        rebuild_.push_back(c);
+        return;
+    }
+    if (s.object) {
+        if (!ComputeColliderWorld(c, kKeepsPose) || s.world == s.object->getWorldTransform()) return;
+        s.object->setWorldTransform(s.world);
+        dynamics_->updateSingleAabb(s.object.get());
+    } else if (s.body && t != s.body->transform()) {
+        btTransform bodyWorld = s.body->state()->rb->getWorldTransform();
+        if (!ComputeColliderWorld(c, kKeepsPose) || !BodyPose(s.body, bodyWorld, kKeepsPose)) return;
+        s.body->state()->compound->updateChildTransform(s.child, bodyWorld.inverse() * s.world, true);
+    }
+}
+
 void World::SyncAll() {
-    std::vector<Collider*> rebuild;
-    for (Collider* c : colliders_) {
-        ColliderState& s = *c->state();
-        Transform* t = c->transform();
-        const std::uint32_t v = t->pose_version();
-        if (v == s.version) continue;
-        s.version = v;
-        Vector3 ls = t->lossyScale();
-        Vector3 scale(std::fabs(ls.x), std::fabs(ls.y), std::fabs(ls.z));
-        if (!(scale == s.build.scale)) {
-            rebuild.push_back(c);
-            continue;
-        }
-        if (s.object) {
-            if (!ComputeColliderWorld(c, kKeepsPose) || s.world == s.object->getWorldTransform()) continue;
-            s.object->setWorldTransform(s.world);
-            dynamics_->updateSingleAabb(s.object.get());
-        } else if (s.body && t != s.body->transform()) {
-            btTransform bodyWorld = s.body->state()->rb->getWorldTransform();
-            if (!ComputeColliderWorld(c, kKeepsPose) || !BodyPose(s.body, bodyWorld, kKeepsPose)) continue;
-            s.body->state()->compound->updateChildTransform(s.child, bodyWorld.inverse() * s.world, true);
-        }
+    // Only watched transforms that moved can have stale colliders: a collider's pose changes with its
+    // transform's version, and every change of it lists the transform.
+    Transform::TakeWatchedChanges(changed_);
+    rebuild_.clear();
+    for (Transform* t : changed_) {
+        for (auto* c = static_cast<Collider*>(t->watchRecord()); c; c = c->state()->nextOnTransform) SyncCollider(c);
     }
     for (Rigidbody* r : bodies_) {
         BodyState& b = *r->state();
@@ -520,7 +555,8 @@ void World::SyncAll() {
         b.rb->setInterpolationWorldTransform(pose);
         dynamics_->updateSingleAabb(b.rb.get());
     }
-    for (Collider* c : rebuild) Rebuild(c);
+    for (Collider* c : rebuild_) Rebuild(c);
+    rebuild_.clear();
     syncedEpoch_ = Transform::pose_epoch();
 }
 

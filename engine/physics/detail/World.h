@@ -79,6 +79,8 @@ struct ColliderState {
     bool controller = false;
     int slot = -1;                               // index in World::colliders
     GameObject* go = nullptr;
+    Transform* transform = nullptr;              // watched while in the world; its record is the first
+    Collider* nextOnTransform = nullptr;         // collider on it, chained through this
 };
 
 struct BodyState {
@@ -200,6 +202,11 @@ private:
     // The same for a body's transform.
     bool BodyPose(Rigidbody* r, btTransform& pose, const char* ifNotFinite);
     void WriteBack();
+    // Brings one collider's Bullet pose (or compound child) up to its transform; a scale change queues
+    // a rebuild instead.
+    void SyncCollider(Collider* c);
+    void Watch(Collider* c);
+    void Unwatch(Collider* c);
     // Rebuilds a broadphase tree that grew by a burst of leaves since it was last rebuilt.
     void BalanceTrees();
     // After a step (WorldEvents.cpp): the touching pairs, then the events that differ from last step's.
@@ -217,6 +224,8 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
     std::uint64_t syncedEpoch_ = ~std::uint64_t(0);
+    std::vector<Transform*> changed_;    // watched transforms that moved since the last sync
+    std::vector<Collider*> rebuild_;     // colliders whose scale changed, rebuilt after a sync
     std::array<int, 2> treeLeaves_{};   // per broadphase tree: leaves at its last rebuild, or fewer since
 
     std::vector<ContactRecord> contacts_;
@@ -232,6 +241,11 @@ private:
 // b toward a and the point on b. False when GJK found no answer.
 bool ConvexDistance(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb,
                     float& distance, btVector3& normalOnB, btVector3& pointOnB);
+// Whether two convex shapes overlap or touch (their signed distance is at most 0), as ConvexDistance
+// would say, without a penetration depth: a boolean GJK, the exact test only within a hair of touching.
+bool ConvexOverlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb);
+// The same for a candidate (convex or triangle mesh): any of its triangles for meshes.
+bool ShapeOverlaps(const btConvexShape* shape, const btTransform& xf, const Candidate& c);
 // Signed distance from a convex shape to a candidate (convex or triangle mesh); for meshes the nearest
 // triangle within `maxDistance`.
 bool ShapeDistance(const btConvexShape* shape, const btTransform& xf, const Candidate& c, float maxDistance,

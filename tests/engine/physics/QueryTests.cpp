@@ -86,10 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
                       RayCase{"mask skips wall, zone ignored as trigger", {0, 0, 0}, {0, 0, 1}, 100,
                               1u << kZoneLayer, kIgnore, "", 0},
                       RayCase{"trigger by default", {0, 0, 7}, {0, 0, 1}, 100, kAll, kUse, "Zone", 2.f},
-                      RayCase{"trigger ignored", {0, 0, 7}, {0, 0, 1}, 100, kAll, kIgnore, "Far", 12.f},
+                      RayCase{"trigger ignored", {0, 0, 7}, {0, 0, 1}, 100, Physics::kAllLayers, kIgnore, "Far", 12.f},
                       RayCase{"default mask skips Ignore Raycast layer", {0, 0, 7}, {0, 0, 1}, 100,
                               Physics::kDefaultRaycastLayers, kCollide, "Zone", 2.f},
-                      RayCase{"starts inside the wall: misses it", {0, 0, 5}, {0, 0, 1}, 100, kAll, kIgnore, "Far",
+                      RayCase{"starts inside the wall: misses it", {0, 0, 5}, {0, 0, 1}, 100, Physics::kAllLayers, kIgnore, "Far",
                               14.f},
                       RayCase{"starts inside the ball: misses it", {5, 0, 0}, {1, 0, 0}, 100, kAll, kUse, "", 0}),
     vl::test::CaseName{});
@@ -187,6 +187,73 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     vl::test::CaseNameBy([](const StartInside& c) { return c.kind; }));
 
+// A cast whose shape begins `gap` metres short of a face (negative: that far into it). Any overlap, however
+// thin, is a start overlap; a shape just short of the face hits it at once. The wall's box is rounded by
+// its margin, so these shapes meet its margin and not its core: where a quick overlap test on the cores,
+// or one with a tolerance, would disagree with the exact distance.
+struct StartGap {
+    const char* name;
+    const char* shape;   // "sphere", "capsule" or "box"
+    float gap;
+    bool overlaps;
+};
+void PrintTo(const StartGap& c, std::ostream* os) { *os << c.name; }
+
+class StartGapCases : public QueryTest, public ::testing::WithParamInterface<StartGap> {};
+
+TEST_P(StartGapCases, AThinStartOverlapIsSkippedAThinGapIsAHit) {
+    const StartGap& c = GetParam();
+    const std::string shape = c.shape;
+    // Each shape reaches 0.3 m ahead of its centre, toward the wall's front face at z 4.5.
+    const Vector3 o(0, 0, 4.5f - 0.3f - c.gap), top = o + Vector3(0, 0.5f, 0), bottom = o - Vector3(0, 0.5f, 0);
+    const Vector3 half(0.3f, 0.3f, 0.3f), fwd(0, 0, 1);
+    RaycastHit first;
+    RaycastHit all[8];
+    int n = 0;
+    bool check = false;
+    if (shape == "sphere") {
+        ASSERT_TRUE(Physics::SphereCast(o, 0.3f, fwd, first, 100, Physics::kAllLayers, kIgnore));
+        n = Physics::SphereCastNonAlloc(o, 0.3f, fwd, all, 100, Physics::kAllLayers, kIgnore);
+        check = Physics::CheckSphere(o, 0.3f, Physics::kAllLayers, kIgnore);
+    } else if (shape == "capsule") {
+        ASSERT_TRUE(Physics::CapsuleCast(bottom, top, 0.3f, fwd, first, 100, Physics::kAllLayers, kIgnore));
+        n = Physics::CapsuleCastNonAlloc(bottom, top, 0.3f, fwd, all, 100, Physics::kAllLayers, kIgnore);
+        check = Physics::CheckCapsule(bottom, top, 0.3f, Physics::kAllLayers, kIgnore);
+    } else {
+        ASSERT_TRUE(Physics::BoxCast(o, half, fwd, first, Quaternion::identity, 100, Physics::kAllLayers, kIgnore));
+        check = Physics::CheckBox(o, half, Quaternion::identity, Physics::kAllLayers, kIgnore);
+    }
+    EXPECT_EQ(check, c.overlaps) << c.name;
+    if (c.overlaps) {
+        EXPECT_EQ(first.collider, far) << c.name << ": the wall it starts on is skipped";
+    } else {
+        EXPECT_EQ(first.collider, wall) << c.name;
+        EXPECT_NEAR(first.distance, c.gap, 5e-4f) << c.name;
+    }
+    if (shape == "box") return;   // boxes have no "All" cast
+    ASSERT_EQ(n, 2) << c.name;
+    EXPECT_EQ(all[0].collider, wall) << c.name;
+    EXPECT_EQ(all[1].collider, far) << c.name;
+    if (c.overlaps) {
+        EXPECT_EQ(all[0].distance, 0.f) << c.name;
+        EXPECT_EQ(all[0].normal, Vector3(0, 0, -1)) << c.name;
+    } else {
+        EXPECT_NEAR(all[0].distance, c.gap, 5e-4f) << c.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gaps, StartGapCases,
+    ::testing::Values(StartGap{"sphere 1 mm in", "sphere", -1e-3f, true},
+                      StartGap{"sphere 10 um in", "sphere", -1e-5f, true},
+                      StartGap{"sphere 10 um short", "sphere", 1e-5f, false},
+                      StartGap{"sphere 1 mm short", "sphere", 1e-3f, false},
+                      StartGap{"capsule 10 um in", "capsule", -1e-5f, true},
+                      StartGap{"capsule 1 mm short", "capsule", 1e-3f, false},
+                      StartGap{"box 10 um in", "box", -1e-5f, true},
+                      StartGap{"box 1 mm short", "box", 1e-3f, false}),
+    vl::test::CaseNameBy([](const StartGap& c) { return c.name; }));
+
 TEST_F(QueryTest, OverlapsComeInCreationOrderAndFollowMasksAndTriggers) {
     // The zone is nearer the centre than the wall but was made later.
     auto found = Physics::OverlapSphere({0, 0, 8}, 3.6f);
@@ -215,6 +282,50 @@ TEST_F(QueryTest, OverlapsComeInCreationOrderAndFollowMasksAndTriggers) {
     EXPECT_FALSE(Physics::CheckSphere({0, 0, 10}, 0.5f, Physics::kAllLayers, kIgnore));
     EXPECT_TRUE(Physics::CheckSphere({0, 0, 10}, 0.5f, Physics::kAllLayers, kCollide));
 }
+
+// Sphere overlaps against boxes, spheres and capsules are worked out in closed form: probes just inside
+// and outside each shape's surface, beside a capsule's side and past its end, at a box's rounded edge.
+struct SphereProbe {
+    const char* name;
+    Vector3 centre;
+    float radius;
+    bool overlaps;
+};
+void PrintTo(const SphereProbe& c, std::ostream* os) { *os << c.name; }
+class SphereProbes : public QueryTest, public ::testing::WithParamInterface<SphereProbe> {};
+
+TEST_P(SphereProbes, MeetTheShapeNotItsBounds) {
+    // A capsule lying along x (radius 0.5, 3 long) at (0, 0, -10), turned 30 degrees about z; the box
+    // turned 45 degrees about y at (-10, 0, 0), 2 on a side.
+    GameObject* lying = Make("Lying", {0, 0, -10});
+    lying->transform()->set_rotation(Quaternion::Euler(0, 0, 30));
+    auto* capsule = lying->AddComponent<CapsuleCollider>();
+    capsule->set_radius(0.5f);
+    capsule->set_height(3.f);
+    capsule->set_direction(0);
+    BoxCollider* turned = Box("Turned", {-10, 0, 0}, {2, 2, 2});
+    turned->transform()->set_rotation(Quaternion::Euler(0, 45, 0));
+    const SphereProbe& c = GetParam();
+    EXPECT_EQ(Physics::CheckSphere(c.centre, c.radius), c.overlaps) << c.name;
+}
+
+const float kCos30 = std::cos(30.f * Mathf::Deg2Rad), kSin30 = std::sin(30.f * Mathf::Deg2Rad);
+const float kDiag = std::sqrt(2.f);   // the turned box's edge along x, from its centre (1 cm rounding off)
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, SphereProbes,
+    ::testing::Values(
+        SphereProbe{"capsule side, in", {-kSin30 * 0.7f, kCos30 * 0.7f, -10}, 0.205f, true},
+        SphereProbe{"capsule side, out", {-kSin30 * 0.7f, kCos30 * 0.7f, -10}, 0.195f, false},
+        SphereProbe{"capsule side near its end, out", {kCos30 * 0.9f - kSin30 * 0.7f, kSin30 * 0.9f + kCos30 * 0.7f, -10},
+                    0.195f, false},
+        SphereProbe{"capsule end, in", {kCos30 * 1.7f, kSin30 * 1.7f, -10}, 0.205f, true},
+        SphereProbe{"capsule end, out", {kCos30 * 1.7f, kSin30 * 1.7f, -10}, 0.195f, false},
+        SphereProbe{"ball, in", {5, 0.8f, 0}, 0.305f, true},
+        SphereProbe{"ball, out", {5, 0.8f, 0}, 0.295f, false},
+        SphereProbe{"turned box corner, in", {-10 + kDiag + 0.3f, 0, 0}, 0.31f, true},
+        SphereProbe{"turned box corner, out", {-10 + kDiag + 0.3f, 0, 0}, 0.295f, false},
+        SphereProbe{"inside the turned box's bounds, off its face", {-10 + 0.955f, 0, 0.955f}, 0.3f, false}),
+    vl::test::CaseNameBy([](const SphereProbe& c) { return c.name; }));
 
 TEST_F(QueryTest, TransformChangesAndActivityAreSeenAtOnce) {
     wall->transform()->set_position({0, 0, 3});
@@ -287,6 +398,30 @@ INSTANTIATE_TEST_SUITE_P(
         std::replace(n.begin(), n.end(), ' ', '_');
         return n;
     });
+
+// Queries refresh only the colliders whose transforms moved; colliders sharing one object are found
+// through each other, so removing one of them must leave the others followed.
+TEST_F(QueryTest, CollidersSharingAnObjectFollowItAfterOneLeaves) {
+    GameObject* post = Make("Post", {10, 0, 0});
+    auto* low = post->AddComponent<BoxCollider>();
+    auto* mid = post->AddComponent<SphereCollider>();
+    auto* high = post->AddComponent<BoxCollider>();
+    high->set_center({0, 3, 0});
+    Steps(2);
+    for (Collider* leaving : std::initializer_list<Collider*>{mid, low}) {
+        leaving->set_enabled(false);
+        post->transform()->set_position(post->transform()->position() + Vector3(0, 0, 10));
+        const Vector3 at = post->transform()->position();
+        EXPECT_TRUE(Physics::CheckSphere(at + Vector3(0, 3, 0), 0.1f)) << "the top box followed";
+        EXPECT_EQ(Physics::CheckSphere(at, 0.1f), leaving != low) << "the bottom box, while enabled, followed";
+        EXPECT_FALSE(Physics::CheckSphere(at - Vector3(0, 0, 10), 0.1f)) << "nothing stayed behind";
+    }
+    low->set_enabled(true);
+    EXPECT_TRUE(Physics::CheckSphere(post->transform()->position(), 0.1f)) << "re-enabled where it now is";
+    low->set_enabled(false);   // the one that joined last leaves first
+    post->transform()->set_position({-10, 0, 0});
+    EXPECT_TRUE(Physics::CheckSphere({-10, 3, 0}, 0.1f)) << "the top box still follows";
+}
 
 TEST_F(QueryTest, PersistentObjectsStayQueryable) {
     Objects::DontDestroyOnLoad(ball->gameObject());
