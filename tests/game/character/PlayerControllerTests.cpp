@@ -8,10 +8,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/math/Quaternion.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/character/abilities/AbilityScheduler.h"
 #include "game/character/controller/CSPlayerController.h"
+#include "game/character/controller/TPSPlayerController.h"
 #include "game/character/health/Health.h"
 #include "game/foundation/prefs/GamePreference.h"
 #include "tests/game/character/AbilityProbe.h"
@@ -156,6 +158,40 @@ TEST_F(PlayerControllerTest, DeathStopsTheCharacterAndReviveBringsItBackAtRestWi
     EXPECT_EQ(mover->GetVelocity(), vl::Vector3::zero);
     Frames(1);
     EXPECT_EQ(probe->starts, 2) << "chosen afresh";
+}
+
+}  // namespace
+}  // namespace character_test
+
+namespace character_test {
+namespace {
+
+TEST_F(CharacterTest, KeyboardControllerReadsTheNamedAxesAndButtons) {
+    vl::GameObject* target = vl::GameObject::Create("CameraTarget");
+    Tarvick::Controller::TPSPlayerController* keys = nullptr;
+    Tarvick::AbilityScheduler* scheduler = nullptr;
+    {
+        vl::Engine::WakeBatch batch;  // the controller finds the scheduler when it wakes
+        MakeCharacter({0, 0, 0}, [&](vl::GameObject* go) {
+            keys = go->AddComponent<Tarvick::Controller::TPSPlayerController>();
+            keys->CameraTarget = target;
+            scheduler = go->AddComponent<Tarvick::AbilityScheduler>();
+        });
+    }
+    vl::InputSimulator::KeyDown(vl::KeyCode::W);
+    vl::InputSimulator::KeyDown(vl::KeyCode::D);
+    vl::InputSimulator::PressKey(vl::KeyCode::Space);
+    Frames(1);
+    EXPECT_EQ(scheduler->characterActions()->move, vl::Vector2(1, 1));
+    EXPECT_TRUE(scheduler->characterActions()->jump);
+    EXPECT_FALSE(keys->Jump) << "cleared after the scheduler's update";
+    vl::InputSimulator::PointerMove(vl::MousePointer::kLeft, {100, 100});
+    Frames(1);
+    const float yaw = keys->CameraTargetYaw();
+    vl::InputSimulator::PointerMove(vl::MousePointer::kLeft, {110, 100});
+    Frames(1);
+    EXPECT_NEAR(keys->CameraTargetYaw() - yaw, 1.f * 300.f * kDt, 1e-3f) << "10 px of mouse is one look unit";
+    EXPECT_FALSE(scheduler->characterActions()->jump);
 }
 
 }  // namespace
