@@ -1,8 +1,8 @@
 // BM_CharacterFrame: characters of the game's template (controller, animator, ability scheduler, Mover,
-// health) running the benchmark course along their course velocity through IMover, one engine frame an
-// iteration. BM_BareMoves: the same number of bare character controllers, one Move each an iteration, as
-// physics_bench moves them. The first over the second is what the character's parts cost on top of the
-// collide-and-slide they are built on.
+// health, ground abilities) steered along the benchmark course through their controller's move receiver,
+// as bots steer them, and moved by their own locomotion; one engine frame an iteration. BM_BareMoves: the
+// same number of bare character controllers, one Move each an iteration, as physics_bench moves them. The
+// first over the second is what the character's parts cost on top of the collide-and-slide they are built on.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -24,7 +24,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/store/PlayerPrefs.h"
-#include "game/character/abilities/AbstractAbility.h"
+#include "game/character/controller/CSPlayerController.h"
 #include "game/character/movers/IMover.h"
 
 namespace {
@@ -32,26 +32,26 @@ namespace {
 using namespace vl;
 using namespace vl::bench;
 
-// Runs the course the way physics_bench's walkers do, through the character's mover: world directions
-// (no camera), a quarter turn when the last move was blocked, back inside the course's bounds.
-class CourseRunner final : public Tarvick::Abilities::AbstractAbility {
+// Steers the course the way physics_bench's walkers do, through the controller's move receiver: world
+// directions (no camera in this world), a quarter turn when the last move was blocked, back inside the
+// course's bounds. The character's locomotion does the moving.
+class CourseSteer final : public Component {
 public:
-    float vx = 0.f, vz = 0.f;  // m/s
+    float vx = 0.f, vz = 0.f;  // m/s; only the direction is used
 
-    bool ReadyToRun() override { return true; }
-    void OnStartAbility() override {
-        mover = GetComponent<Tarvick::Components::IMover>();
-        controller = GetComponent<CharacterController>();
+    void Start() override {
+        controller = GetComponent<Tarvick::Controller::CSPlayerController>();
+        body = GetComponent<CharacterController>();
     }
-    void UpdateAbility() override {
-        Steer(transform()->position(), (controller->collisionFlags() & Sides) != 0, vx, vz);
+    void Update() override {
+        Steer(transform()->position(), (body->collisionFlags() & Sides) != 0, vx, vz);
         const float speed = std::sqrt(vx * vx + vz * vz);
-        mover->Move(Vector2(vx / speed, vz / speed), speed, Quaternion::identity, true);
+        controller->OnMove(Vector2(vx / speed, vz / speed));
     }
 
 private:
-    Tarvick::Components::IMover* mover = nullptr;
-    CharacterController* controller = nullptr;
+    Tarvick::Controller::CSPlayerController* controller = nullptr;
+    CharacterController* body = nullptr;
 };
 
 // The game's layer and tag names and its assets folder come from booting its character scene; the world
@@ -73,10 +73,9 @@ struct CharacterCourse {
         const Course& c = LoadCourse();
         for (int i = 0; i < count && i < static_cast<int>(c.chars.size()); ++i) {
             const CharSpec& spec = c.chars[static_cast<std::size_t>(i)];
-            Engine::WakeBatch batch;  // the runner joins before the scheduler gathers the abilities
             GameObject* go = Instantiate(character, spec.start, Quaternion::identity);
             if (!go) throw std::runtime_error("the character template did not instantiate");
-            auto* runner = go->AddComponent<CourseRunner>();
+            auto* runner = go->AddComponent<CourseSteer>();
             runner->vx = spec.vx;
             runner->vz = spec.vz;
             characters.push_back(go);

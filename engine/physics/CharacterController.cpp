@@ -390,6 +390,25 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
         mv.downWho = nullptr;
         mv.lastDownWalkable = true;
         mv.Run(m, 0.f);
+    } else if (canStep && (mv.flags & Sides)) {
+        // The lift can put the capsule in the way of an overhang just ahead (a low ceiling) that the walk
+        // at its own height passes under: the walk without the step wins when it gets further.
+        Mover flat{w, this, mv.shape, cands, gap, skinWidth_, mv.minWalkY, afterDepen};
+        flat.Run(m, 0.f);
+        auto progress = [&afterDepen](const btVector3& p) {
+            const btVector3 d = p - afterDepen;
+            return d.x() * d.x() + d.z() * d.z();
+        };
+        if (progress(flat.pos) > progress(mv.pos) + 1e-8f) {
+            mv.pos = flat.pos;
+            mv.flags = flat.flags;
+            mv.hits = flat.hits;
+            mv.hitCount = flat.hitCount;
+            mv.lastDownWalkable = flat.lastDownWalkable;
+            mv.downHit = flat.downHit;
+            mv.downWho = flat.downWho;
+            mv.downPoint = flat.downPoint;
+        }
     }
 
     const Vector3 newPosition = FromBt(mv.pos) - s.build.offset;

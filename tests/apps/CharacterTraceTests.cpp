@@ -25,6 +25,7 @@ namespace apps_test {
 // Runs while `ready` and until told to stop; registered, as every ability of the game is.
 class WaveAbility final : public Tarvick::Abilities::AbstractAbility {
 public:
+    WaveAbility() { abilityPriority = 10; }  // over the template's ground abilities
     bool ready = false;
     bool ReadyToRun() override { return ready; }
     void OnStartAbility() override {}
@@ -71,16 +72,16 @@ TEST_F(CharacterTraceTest, PlayerStandingOnTheRunwayTracesGroundedEveryQuarterSe
     auto trace = Trace("Player");
     trace.Sample();
     Run(trace, 1.f);
-    ASSERT_EQ(lines.size(), 5u);
+    ASSERT_EQ(lines.size(), 6u) << "the quarter seconds and the first frame's change to the ground ability";
     EXPECT_EQ(lines[0], "trace t=0.00 Player pos=0.00,0.00,0.00 yaw=0 grounded=1 ability=none dead=0");
-    EXPECT_EQ(lines[4], "trace t=1.00 Player pos=0.00,0.02,0.00 yaw=0 grounded=1 ability=none dead=0")
+    EXPECT_EQ(lines[5], "trace t=1.00 Player pos=0.00,0.02,0.00 yaw=0 grounded=1 ability=Locomotion dead=0")
         << "standing the controller's contact gap above the runway";
 }
 
 struct Pace {
     const char* name;
     float timeScale;
-    std::size_t lines;  // in one second of frames, the start's line included
+    std::size_t lines;  // in one second of frames, the start's line and the first frame's change included
 };
 void PrintTo(const Pace& p, std::ostream* os) { *os << "time scale " << p.timeScale; }
 class TracePace : public CharacterTraceTest, public ::testing::WithParamInterface<Pace> {};
@@ -94,8 +95,8 @@ TEST_P(TracePace, CountsGameTimeNotFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, TracePace,
-                         ::testing::Values(Pace{"full_speed", 1.f, 5}, Pace{"half_speed", 0.5f, 3},
-                                           Pace{"paused", 0.f, 1}),
+                         ::testing::Values(Pace{"full_speed", 1.f, 6}, Pace{"half_speed", 0.5f, 4},
+                                           Pace{"paused", 0.f, 2}),
                          vl::test::CaseName{});
 
 TEST_F(CharacterTraceTest, AbilityChangeDeathAndReviveEachWriteALineAtOnce) {
@@ -113,27 +114,28 @@ TEST_F(CharacterTraceTest, AbilityChangeDeathAndReviveEachWriteALineAtOnce) {
     auto trace = Trace("Runner");
     trace.Sample();
     Run(trace, 0.05f);
-    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines.size(), 2u) << "the start, then the template's ground ability in the first frame";
 
     // Between the quarter-second lines: it starts in the next frame and may stop itself 0.1 s later.
     wave->ready = true;
     Run(trace, 0.1f);
     wave->ready = false;
     Run(trace, 0.05f);
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[1].rfind(
+    ASSERT_EQ(lines.size(), 5u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[2].rfind(
                   "trace t=0.07 Runner pos=0.00,0.02,5.00 yaw=0 grounded=1 ability=WaveAbility dead=0", 0),
               0u)
-        << lines[1];
-    EXPECT_NE(lines[2].find(" ability=none dead=0"), std::string::npos) << lines[2];
+        << lines[2];
+    EXPECT_NE(lines[3].find(" ability=none dead=0"), std::string::npos) << lines[3];
+    EXPECT_NE(lines[4].find(" ability=Locomotion dead=0"), std::string::npos) << "taken up the next frame";
 
     health->Damage(0);
     trace.Sample();
     health->Revive();
     trace.Sample();
-    ASSERT_EQ(lines.size(), 5u);
-    EXPECT_NE(lines[3].find(" dead=1"), std::string::npos) << lines[3];
-    EXPECT_NE(lines[4].find(" dead=0"), std::string::npos) << lines[4];
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_NE(lines[5].find(" dead=1"), std::string::npos) << lines[5];
+    EXPECT_NE(lines[6].find(" dead=0"), std::string::npos) << lines[6];
 }
 
 TEST_F(CharacterTraceTest, MissingObjectWarnsOnceAndIsPickedUpWhenItAppears) {

@@ -52,6 +52,10 @@ void AbilityScheduler::StopScheduler() {
 
 void AbilityScheduler::StartScheduler() { set_enabled(true); }
 
+void AbilityScheduler::StopCurrentAbility() {
+    if (AbstractAbility* current = currentAbility.get()) current->ForceStop();
+}
+
 void AbilityScheduler::ChooseAbility() {
     AbstractAbility* current = currentAbility.get();
     AbstractCombat* combat = currentCombat.get();

@@ -27,6 +27,8 @@ public:
     // nor updated, until StartScheduler.
     void StopScheduler();
     void StartScheduler();
+    // Stops the current ability with its tear-down, as a displacement does; nothing when none runs.
+    void StopCurrentAbility();
 
     Abilities::AbstractAbility* CurrentAbility() const { return currentAbility.get(); }
     Abilities::AbstractAbility* LastAbility() const { return lastAbility.get(); }

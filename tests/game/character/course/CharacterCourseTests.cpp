@@ -40,6 +40,7 @@ constexpr float kRunSpeed = 5.3f;  // the running speed of ground locomotion
 // Always ready; holds `stick` every frame at `speed`, relative to the main camera, like a walking ability.
 class StickAbility final : public Tarvick::Abilities::AbstractAbility {
 public:
+    StickAbility() { abilityPriority = 10; }  // over the template's own ground abilities
     Vector2 stick;
     float speed = kRunSpeed;
 
