@@ -9,7 +9,12 @@
 #include "engine/sdk/Consent.h"
 #include "engine/sdk/RemoteConfig.h"
 #include "engine/sdk/Sdk.h"
+#include "game/services/ads/BannerAdManager.h"
+#include "game/services/ads/CollapsibleBannerAdManager.h"
 #include "game/services/ads/InterstitialAdManager.h"
+#include "game/services/ads/MRecAdManager.h"
+#include "game/services/ads/MRecSecondNetworkAdManager.h"
+#include "game/services/ads/OpenAdsManager.h"
 #include "game/services/ads/RewardedAdManager.h"
 #include "game/services/ads/SDKConfigCheck.h"
 #include "game/services/analytics/ConfigConstants.h"
@@ -18,7 +23,12 @@ namespace MainGame::Services::AdsService {
 
 VL_COMPONENT(AdService);
 
+using Manager::BannerAdManager;
+using Manager::CollapsibleBannerAdManager;
 using Manager::InterstitialAdManager;
+using Manager::MRecAdManager;
+using Manager::MRecSecondNetworkAdManager;
+using Manager::OpenAdsManager;
 using Manager::RewardedAdManager;
 
 namespace {
@@ -66,8 +76,8 @@ vl::Routine AdService::WaitForSdk(std::function<void()> load) {
     load();
 }
 
-void AdService::FormatMissing(const char* slot, const char* format) const {
-    vl::LogWarningFormat("AdService.{}: the {} format is not in the game yet; nothing is done", slot, format);
+bool AdService::UseSecondNetworkMRec() const {
+    return sdkConfigSetting && sdkConfigSetting->UseSecondNetworkMRec;
 }
 
 void AdService::LoadInters() {
@@ -78,48 +88,69 @@ void AdService::LoadReward() {
     WhenInitialized("LoadReward", [] { RewardedAdManager::Instance().LoadRewardedAd(0); });
 }
 
-void AdService::LoadBanner(PositionADS /*bannerAdPos*/, vl::Color /*color*/) {
-    WhenInitialized("LoadBanner", [this] { FormatMissing("LoadBanner", "banner"); });
+void AdService::LoadBanner(PositionADS bannerAdPos, vl::Color color) {
+    WhenInitialized("LoadBanner", [bannerAdPos, color] {
+        BannerAdManager::Instance().LoadAndShowBanner(bannerAdPos, color);
+    });
 }
 
 void AdService::LoadMrec() {
-    WhenInitialized("LoadMrec", [this] { FormatMissing("LoadMrec", "MREC"); });
+    WhenInitialized("LoadMrec", [this] {
+        if (UseSecondNetworkMRec()) {
+            MRecSecondNetworkAdManager::Instance().LoadMRec();
+        } else {
+            MRecAdManager::Instance().LoadMRec(PositionADS::BottomCenter);
+        }
+    });
 }
 
 void AdService::LoadCollapsible() {
-    WhenInitialized("LoadCollapsible", [this] { FormatMissing("LoadCollapsible", "collapsible banner"); });
+    WhenInitialized("LoadCollapsible", [] { CollapsibleBannerAdManager::Instance().LoadAndShowBanner(); });
 }
 
 void AdService::DisplayBanner() {
-    if (_isFinishInitialized) FormatMissing("DisplayBanner", "banner");
+    if (_isFinishInitialized) BannerAdManager::Instance().DisplayBanner();
 }
 
 void AdService::HideBanner() {
-    if (_isFinishInitialized) FormatMissing("HideBanner", "banner");
+    if (_isFinishInitialized) BannerAdManager::Instance().HideBanner();
 }
 
 void AdService::DisplayCollapsible() {
-    if (_isFinishInitialized) FormatMissing("DisplayCollapsible", "collapsible banner");
+    if (_isFinishInitialized) CollapsibleBannerAdManager::Instance().DisplayBanner();
 }
 
 void AdService::HideCollapsible() {
-    if (_isFinishInitialized) FormatMissing("HideCollapsible", "collapsible banner");
+    if (_isFinishInitialized) CollapsibleBannerAdManager::Instance().HideBanner();
 }
 
-bool AdService::IsMrecShowing() { return false; }  // no MREC manager, so no MREC on screen
+bool AdService::IsMrecShowing() {
+    if (UseSecondNetworkMRec()) return MRecSecondNetworkAdManager::Instance().IsShowingAds;
+    return MRecAdManager::Instance().IsShowingAds;
+}
 
 AdService::PositionADS AdService::GetCurrentMRecPosition() {
     // The second network's MREC always sits at the bottom of the screen.
-    if (sdkConfigSetting && sdkConfigSetting->UseSecondNetworkMRec) return PositionADS::BottomCenter;
-    return mrecPosition_;
+    if (UseSecondNetworkMRec()) return PositionADS::BottomCenter;
+    return MRecAdManager::Instance().GetCurrentPos();
 }
 
-void AdService::DisplayMRec(PositionADS /*position*/) {
-    if (_isFinishInitialized) FormatMissing("DisplayMRec", "MREC");
+void AdService::DisplayMRec(PositionADS position) {
+    if (!_isFinishInitialized) return;
+    if (UseSecondNetworkMRec()) {
+        MRecSecondNetworkAdManager::Instance().DisplayMRecBanner();  // its view has one place
+    } else {
+        MRecAdManager::Instance().DisplayMRec(position);
+    }
 }
 
 void AdService::HideMRec() {
-    if (_isFinishInitialized) FormatMissing("HideMRec", "MREC");
+    if (!_isFinishInitialized) return;
+    if (UseSecondNetworkMRec()) {
+        MRecSecondNetworkAdManager::Instance().HideMRecBanner();
+    } else {
+        MRecAdManager::Instance().HideMRec();
+    }
 }
 
 void AdService::ShowInter(const std::string& intersSource, std::function<void()> completeAction) {
@@ -140,8 +171,7 @@ void AdService::DontShowResumeAds() { InterstitialAdManager::Instance().DontShow
 
 void AdService::ShowResumeAds(std::function<void()> callBack) {
     if (vl::Sdk::RemoteConfig().GetValue(Analytics::ConfigConstants::KeyShowOpenAdsResume).BooleanValue()) {
-        FormatMissing("ShowResumeAds", "app-open");
-        if (callBack) callBack();  // no ad is shown, so the request ends here
+        OpenAdsManager::Instance().LoadAndShowIfAvailable(true, std::move(callBack));
         return;
     }
     InterstitialAdManager::Instance().ShowInterstitial("Resume", std::move(callBack), true);

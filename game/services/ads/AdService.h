@@ -6,8 +6,9 @@
 // object (so in call order, and on through scene loads), displays and hides do nothing, and the two shows
 // answer at once: ShowInter runs its completion, ShowReward answers NotAvailable.
 //
-// The banner, MREC, collapsible-banner and app-open formats have no manager yet: their slots keep their
-// gates and log that the format is missing; a resume request meant for an app-open ad completes at once.
+// The MREC slots (load, display, hide, showing, position) go to the second network's MREC when the record's
+// UseSecondNetworkMRec is set, else to the mediation MREC. Resume requests go to the app-open manager
+// when remote "show_open_ads_resume" is on, else to the interstitial manager as source "Resume".
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,11 +67,9 @@ private:
     // Runs `load` in the first frame in which the SDK has initialised (at once when it has).
     void WhenInitialized(const char* slot, std::function<void()> load);
     vl::Routine WaitForSdk(std::function<void()> load);
-    // The line of a slot whose format has no manager yet.
-    void FormatMissing(const char* slot, const char* format) const;
+    bool UseSecondNetworkMRec() const;
 
     bool _isFinishInitialized = false;
-    PositionADS mrecPosition_ = PositionADS::TopLeft;  // the last position given to the mediation MREC
     vl::Connection initialized_;
 };
 
