@@ -269,6 +269,7 @@ void PlayDue() {
     const int frame = Time::frameCount();
     // Swipes under way first: their moves were queued before anything a later line adds.
     std::erase_if(p.swipes, [frame](Swipe& s) { return !QueueSwipeMove(s, frame); });
+    if (p.next >= p.lines.size()) return;  // played out: the "all played" line was written once
     while (p.next < p.lines.size() && Due(p.lines[p.next], p)) {
         ScriptLine& line = p.lines[p.next++];
         if (Resolve(line, p)) Emit(line, frame);

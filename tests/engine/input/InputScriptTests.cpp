@@ -8,6 +8,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
@@ -61,6 +62,13 @@ TEST_F(InputScriptTest, LinesPlayAtTheirTimeOrFrame) {
     Frame();
     EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
     EXPECT_EQ(InputScriptPendingCount(), 0);
+}
+
+TEST_F(InputScriptTest, APlayedOutScriptSaysSoOnce) {
+    LogCapture log;
+    Load(R"({"frame": 2, "type": "key_down", "key": "a"})");
+    Engine::RunFrames(30, 1.f / 60.f);
+    EXPECT_EQ(log.Count("all 1 lines played"), 1) << "written in the frame the last line plays, not after";
 }
 
 TEST_F(InputScriptTest, LaterLinesWaitBehindEarlierOnes) {
