@@ -29,6 +29,7 @@ void ShopItem::SetData(std::int32_t index, std::int32_t type, std::string name, 
     shop = owner;
     Type = type;
     typeName = std::move(name);
+    gameObject()->set_name(typeName);  // what a tap by path names
     data = item;
     if (vl::Image* image = icon.get()) image->set_sprite(item.icon);
     if (vl::Image* bg = bgIcon.get(); bg && owner) {
