@@ -1,0 +1,5 @@
+#include "game/foundation/outfits/Character.h"
+
+#include "engine/data/ComponentRegistry.h"
+
+VL_COMPONENT(Character);
