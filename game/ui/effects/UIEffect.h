@@ -9,6 +9,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
+#include "game/foundation/ports/IUIEffect.h"
 
 namespace vl {
 class CanvasGroup;
@@ -17,7 +18,7 @@ class GameObject;
 
 namespace MainGame::UI {
 
-class UIEffect final : public vl::Component {
+class UIEffect final : public vl::Component, public IUIEffect {
 public:
     enum class EffectType : std::int32_t { Scale = 0, Fade = 1 };
 
@@ -33,8 +34,8 @@ public:
     vl::Ref<vl::CanvasGroup> canvasGroup;
 
     void Awake() override;
-    void Show(std::function<void()> completion = {});
-    void Hide(std::function<void()> completion = {});
+    void Show(std::function<void()> completion = {}) override;
+    void Hide(std::function<void()> completion = {}) override;
 
 private:
     void SetBackground(bool active);
