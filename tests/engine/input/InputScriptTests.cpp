@@ -8,6 +8,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
@@ -71,6 +72,18 @@ TEST_F(InputScriptTest, LaterLinesWaitBehindEarlierOnes) {
     Engine::RunFrames(5, 1.f / 60.f);
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::A));
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::B));
+}
+
+TEST_F(InputScriptTest, EndOfScriptIsLoggedOnceAndNothingWithoutAScript) {
+    LogCapture log;
+    Engine::RunFrames(3, 1.f / 60.f);
+    EXPECT_EQ(log.Count("lines played"), 0) << "no script loaded";
+
+    Load(R"({"frame": 3, "type": "key", "key": "a"})");
+    Frame();
+    EXPECT_EQ(log.Count("lines played"), 0) << "a line is still to come";
+    Engine::RunFrames(5, 1.f / 60.f);
+    EXPECT_EQ(log.Count("Input script test.jsonl: all 1 lines played"), 1);
 }
 
 TEST_F(InputScriptTest, TapSwipePauseAndQuit) {
