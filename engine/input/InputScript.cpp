@@ -62,6 +62,7 @@ struct Player {
     int startFrame = 0;
     std::string source;
     ScreenPointResolver resolver;
+    bool reportEnd = false;  // the "all lines played" line is still to be logged, once
 };
 
 Player& P() {
@@ -274,8 +275,10 @@ void PlayDue() {
         ScriptLine& line = p.lines[p.next++];
         if (Resolve(line, p)) Emit(line, frame);
     }
-    if (p.next == p.lines.size())
+    if (p.reportEnd && p.next == p.lines.size()) {
+        p.reportEnd = false;
         Log("Input script " + p.source + ": all " + std::to_string(p.lines.size()) + " lines played");
+    }
 }
 
 struct Registration {
@@ -321,6 +324,7 @@ bool LoadInputScriptText(std::string_view text, std::string_view sourceName, std
     p.startTime = Time::unscaledTime();
     p.startFrame = Time::frameCount();
     p.source = std::string(sourceName);
+    p.reportEnd = true;
     return true;
 }
 
@@ -347,6 +351,7 @@ void ClearInputScript() {
     p.lines.clear();
     p.swipes.clear();
     p.next = 0;
+    p.reportEnd = false;
 }
 
 }  // namespace vl

@@ -81,6 +81,18 @@ TEST_F(InputScriptTest, LaterLinesWaitBehindEarlierOnes) {
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::B));
 }
 
+TEST_F(InputScriptTest, EndOfScriptIsLoggedOnceAndNothingWithoutAScript) {
+    LogCapture log;
+    Engine::RunFrames(3, 1.f / 60.f);
+    EXPECT_EQ(log.Count("lines played"), 0) << "no script loaded";
+
+    Load(R"({"frame": 3, "type": "key", "key": "a"})");
+    Frame();
+    EXPECT_EQ(log.Count("lines played"), 0) << "a line is still to come";
+    Engine::RunFrames(5, 1.f / 60.f);
+    EXPECT_EQ(log.Count("Input script test.jsonl: all 1 lines played"), 1);
+}
+
 TEST_F(InputScriptTest, TapSwipePauseAndQuit) {
     Load(R"({"frame": 1, "type": "tap", "id": 1, "x": 10, "y": 20}
 {"frame": 3, "type": "swipe", "id": 0, "from": [0, 0], "to": [40, 0], "frames": 4}
