@@ -48,7 +48,8 @@ vl::Routine InAppReviewService::LaunchReview(vl::ReviewInfo info) {
     std::shared_ptr<const vl::ReviewFlowOperation> flow = _reviewManager->LaunchReviewFlow(info);
     while (!flow->IsDone()) co_await vl::NextFrame{};
     if (flow->Error() != vl::ReviewErrorCode::NoError) {
-        vl::LogWarningFormat("InAppReviewService: the review flow ended with {}", vl::ToString(flow->Error()));
+        vl::LogWarningFormat("InAppReviewService: the review flow ended with {}",
+                             vl::ToString(flow->Error()));
     }
 }
 

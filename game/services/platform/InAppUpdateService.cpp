@@ -38,13 +38,15 @@ vl::Routine InAppUpdateService::CheckForUpdate() {
 }
 
 vl::Routine InAppUpdateService::StartImmediateUpdate(vl::AppUpdateInfo info) {
-    updateRequest_ = appUpdateManager->StartUpdate(info, vl::AppUpdateOptions::ImmediateAppUpdateOptions(true));
+    updateRequest_ =
+        appUpdateManager->StartUpdate(info, vl::AppUpdateOptions::ImmediateAppUpdateOptions(true));
     std::shared_ptr<const vl::AppUpdateRequest> request = updateRequest_;
     while (!request->IsDone()) co_await vl::NextFrame{};
 }
 
 vl::Routine InAppUpdateService::StartFlexibleUpdate(vl::AppUpdateInfo info) {
-    updateRequest_ = appUpdateManager->StartUpdate(info, vl::AppUpdateOptions::FlexibleAppUpdateOptions(true));
+    updateRequest_ =
+        appUpdateManager->StartUpdate(info, vl::AppUpdateOptions::FlexibleAppUpdateOptions(true));
     std::shared_ptr<const vl::AppUpdateRequest> request = updateRequest_;
     // No install step follows: a downloaded flexible update is installed by the store on the next start.
     while (!request->IsDone()) co_await vl::NextFrame{};

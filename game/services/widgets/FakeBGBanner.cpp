@@ -15,7 +15,8 @@ VL_COMPONENT(FakeBGBanner,
 
 void FakeBGBanner::OnEnable() {
     bannerLoaded_ = vl::Sdk::Ads().Banner.OnAdLoadedEvent.Subscribe(
-        this, [this](const std::string& adUnitId, const vl::AdInfo& adInfo) { OnBannerLoaded(adUnitId, adInfo); });
+        this,
+        [this](const std::string& adUnitId, const vl::AdInfo& adInfo) { OnBannerLoaded(adUnitId, adInfo); });
 }
 
 void FakeBGBanner::OnDisable() { bannerLoaded_.Disconnect(); }

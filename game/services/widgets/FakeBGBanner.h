@@ -29,7 +29,7 @@ public:
     void Show();
     void Hide();
 
-    std::string bannerAdUnitId;  // from the SDK configuration record at the first update
+    std::string bannerAdUnitId;   // from the SDK configuration record at the first update
     vl::Ref<vl::Image> bannerBg;  // editor-set: the backdrop
     vl::Ref<vl::Canvas> canvas;   // editor-set
 
