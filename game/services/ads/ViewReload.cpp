@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/async/Task.h"
+#include "engine/sdk/AdMediation.h"
 
 namespace MainGame::Services::AdsService::Manager {
 
@@ -20,6 +21,29 @@ bool ScheduleViewReload(int& retries, std::weak_ptr<const void> owner, std::func
     if (retries > kMaxViewReloads) return false;
     ReloadLater(std::move(owner), std::move(reload)).Forget();
     return true;
+}
+
+MediationViewAdManager::MediationViewAdManager(vl::AdViewEvents& events,
+                                               std::string SDKConfigSetting::*unitField) {
+    if (sdkConfigSetting) AdUnitId = (*sdkConfigSetting).*unitField;
+    connections_.push_back(
+        events.OnAdLoadedEvent.Subscribe([this](const std::string& unit, const vl::AdInfo& info) {
+            if (unit == AdUnitId) OnLoaded(info);
+        }));
+    connections_.push_back(
+        events.OnAdLoadFailedEvent.Subscribe([this](const std::string& unit, const vl::AdErrorInfo& error) {
+            if (unit == AdUnitId) OnLoadFailed(error);
+        }));
+    connections_.push_back(
+        events.OnAdClickedEvent.Subscribe([this](const std::string& unit, const vl::AdInfo& info) {
+            if (unit == AdUnitId) OnClicked(info);
+        }));
+    connections_.push_back(
+        events.OnAdRevenuePaidEvent.Subscribe([this](const std::string& unit, const vl::AdInfo& info) {
+            if (unit == AdUnitId) ReportRevenue(info);
+        }));
+    connections_.push_back(events.OnAdExpandedEvent.Subscribe([](const std::string&, const vl::AdInfo&) {}));
+    connections_.push_back(events.OnAdCollapsedEvent.Subscribe([](const std::string&, const vl::AdInfo&) {}));
 }
 
 }  // namespace MainGame::Services::AdsService::Manager

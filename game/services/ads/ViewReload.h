@@ -5,6 +5,15 @@
 // a load again.
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/async/Event.h"
+#include "game/services/ads/AdManager.h"
+
+namespace vl {
+struct AdViewEvents;
+}  // namespace vl
 
 namespace MainGame::Services::AdsService::Manager {
 
@@ -14,5 +23,39 @@ inline constexpr int kViewReloadWaitMs = 2000;
 // Counts the failure in `retries` and, unless the count is now past kMaxViewReloads, runs `reload`
 // kViewReloadWaitMs of scaled time later, provided `owner` is still alive then. False: no reload.
 bool ScheduleViewReload(int& retries, std::weak_ptr<const void> owner, std::function<void()> reload);
+
+// The base of the view formats: the count of failed loads and the reload under the rule above.
+class ViewAdManager : public AdManager {
+public:
+    int _retryLoadBanner = 0;  // failed loads in a row
+
+protected:
+    // A load succeeded: the next failure starts a new run of reloads.
+    void ResetReloads() { _retryLoadBanner = 0; }
+    // Counts the failure and runs `reload` after the wait, unless the run is over or this manager is gone.
+    void ReloadAfterFailure(std::function<void()> reload) {
+        ScheduleViewReload(_retryLoadBanner, life_, std::move(reload));
+    }
+
+    std::vector<vl::Connection> connections_;
+
+private:
+    std::shared_ptr<const int> life_ = std::make_shared<const int>(0);  // ends the reload waits with us
+};
+
+// A view format of the mediation SDK (banner, MREC). Its events are shared by every view of the format,
+// so only those of this manager's unit reach the handlers; revenue goes to the tracker as reported, and
+// expanded and collapsed carry nothing the game acts on.
+class MediationViewAdManager : public ViewAdManager {
+public:
+    std::string AdUnitId;  // from the SDK configuration record; empty when it names none
+
+protected:
+    MediationViewAdManager(vl::AdViewEvents& events, std::string SDKConfigSetting::*unitField);
+
+    virtual void OnLoaded(const vl::AdInfo& info) = 0;
+    virtual void OnLoadFailed(const vl::AdErrorInfo& error) = 0;
+    virtual void OnClicked(const vl::AdInfo& info) = 0;
+};
 
 }  // namespace MainGame::Services::AdsService::Manager
