@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/async/Event.h"
@@ -13,6 +14,10 @@
 
 namespace vl {
 struct AdViewEvents;
+class BannerView;
+struct AdSize;
+struct AdError;
+struct AdValue;
 }  // namespace vl
 
 namespace MainGame::Services::AdsService::Manager {
@@ -56,6 +61,27 @@ protected:
     virtual void OnLoaded(const vl::AdInfo& info) = 0;
     virtual void OnLoadFailed(const vl::AdErrorInfo& error) = 0;
     virtual void OnClicked(const vl::AdInfo& info) = 0;
+};
+
+// A view of the second ad network (collapsible banner, its MREC): one view, made with the manager at the
+// bottom of the screen with the handlers bound to it; none when the record names no unit, which is logged.
+class SecondNetworkViewAdManager : public ViewAdManager {
+public:
+    bool IsBannerClicked = false;  // set on a tap; the pending click that counts is AdService's
+    std::string AdUnitId;
+    std::shared_ptr<vl::BannerView> bannerView;  // null when the record names no unit
+
+protected:
+    SecondNetworkViewAdManager(std::string SDKConfigSetting::*unitField, vl::AdSize size,
+                               std::string_view noUnitError);
+
+    // A destroyed view stays destroyed; a second call does nothing.
+    void DestroyView();
+
+    virtual void OnLoaded() = 0;
+    virtual void OnLoadFailed(const vl::AdError& error) = 0;
+    virtual void OnClicked() = 0;
+    virtual void OnPaid(const vl::AdValue& value) = 0;
 };
 
 }  // namespace MainGame::Services::AdsService::Manager
