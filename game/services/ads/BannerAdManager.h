@@ -2,11 +2,8 @@
 // BannerAdManager: the mediation SDK's adaptive banner, the one the game shows. The view is created anew
 // at every LoadAndShowBanner; its "show" event is sent when an ad loads, not when it becomes visible.
 // A tap marks AdService::isBannerClick, so the next resume ad stands down.
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "engine/async/Event.h"
 #include "engine/math/Color.h"
 #include "game/foundation/ports/IAdService.h"
 #include "game/services/ads/ViewReload.h"

@@ -2,15 +2,11 @@
 // CollapsibleBannerAdManager: the second network's collapsible banner, an anchored adaptive view at full
 // screen width at the bottom of the screen, made once. The ad service offers it; the game never asks
 // for it. Once loaded the view shows itself until hidden.
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "engine/async/Event.h"
 #include "game/services/ads/ViewReload.h"
 
 namespace vl {
-class BannerView;
 struct AdError;
 struct AdValue;
 }  // namespace vl

@@ -2,11 +2,8 @@
 // MRecAdManager: the mediation SDK's medium rectangle. The view is created anew, hidden, at every LoadMRec;
 // DisplayMRec moves it and shows it. `IsShowingAds` is the game's wish, not the SDK's report: set by a
 // display, cleared by a hide and by a failed load.
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "engine/async/Event.h"
 #include "game/foundation/ports/IAdService.h"
 #include "game/services/ads/ViewReload.h"
 

@@ -3,15 +3,11 @@
 // MREC when SDKConfigSetting::UseSecondNetworkMRec is set. The view is made once, at the bottom of the
 // screen; a load keeps it hidden (a second-network view would otherwise show itself once it has an ad),
 // so only DisplayMRecBanner makes it visible.
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "engine/async/Event.h"
 #include "game/services/ads/ViewReload.h"
 
 namespace vl {
-class BannerView;
 struct AdError;
 struct AdValue;
 }  // namespace vl

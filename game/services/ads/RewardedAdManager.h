@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/async/Event.h"
 #include "engine/async/Task.h"
 #include "game/foundation/ports/IAdService.h"
 #include "game/services/ads/AdManager.h"
