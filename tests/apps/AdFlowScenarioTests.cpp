@@ -4,23 +4,12 @@
 // 33 s at 1/60 s. The analytics and attribution lines of the event file must be the expected ones.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <filesystem>
-#include <functional>
-#include <ostream>
-#include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
-#include "engine/data/DataBoot.h"
-#include "engine/data/Resources.h"
-#include "engine/sdk/Sdk.h"
-#include "engine/store/PlayerPrefs.h"
 #include "game/foundation/flow/GameManager.h"
 #include "game/foundation/ports/IAdService.h"
-#include "tests/game/services/EventFile.h"
+#include "tests/apps/RunnerScenario.h"
 #include "tests/support/CaseName.h"
 
 namespace {
@@ -28,46 +17,19 @@ namespace {
 using MainGame::Controllers::GameManager;
 using MainGame::Services::Interfaces::IAdService;
 
-struct FlowCase {
-    const char* name;
-    const char* scenario;  // in tests/game/services/data; "" for the bundled one alone
-    const char* expected;
-};
-void PrintTo(const FlowCase& c, std::ostream* os) { *os << c.name; }
+using scenario_test::FlowCase;
+using scenario_test::Step;
 
-class AdFlowScenario : public ::testing::TestWithParam<FlowCase> {
+class AdFlowScenario : public scenario_test::RunnerScenario {
 protected:
-    void TearDown() override {
-        vl::CloseEventLog();
-        vl::Engine::Reset();
-        vl::PlayerPrefs::Close();
-        vl::Resources::ClearCache();
-        std::filesystem::remove(events_);
-    }
-
-    const std::string events_ =
-        (std::filesystem::temp_directory_path() / ("vl-adflow-" + std::to_string(::getpid()) + ".jsonl"))
-            .string();
+    AdFlowScenario() : RunnerScenario("adflow") {}
 };
 
 TEST_P(AdFlowScenario, SendsTheExpectedAnalyticsAndAttributionLines) {
-    const std::string data = VAULTLINE_SERVICES_TEST_DATA;
-    vl::Engine::Reset();
-    vl::PlayerPrefs::OpenTemporary();
-    std::string error;
-    ASSERT_TRUE(vl::LoadSdkDefaults(VAULTLINE_ASSETS_DIR, error)) << error;
-    if (*GetParam().scenario) {
-        ASSERT_TRUE(vl::LoadSdkScenario(data + "/" + GetParam().scenario, error)) << error;
-    }
-    ASSERT_TRUE(vl::OpenEventLog(events_, error)) << error;
-    ASSERT_TRUE(vl::DataBoot(VAULTLINE_ASSETS_DIR, "", error)) << error;
+    ASSERT_NO_FATAL_FAILURE(StartAsTheRunner());
     GameManager* game = vl::GameObject::Create("GameManager")->AddComponent<GameManager>();
     ASSERT_TRUE(IAdService::instance) << "the boot scene starts the ad service";
 
-    struct Step {
-        float at;
-        std::function<void()> run;
-    };
     const std::vector<Step> steps = {
         {0.5f, [] { IAdService::instance->InitAdService(); }},
         {1.f,
@@ -78,18 +40,8 @@ TEST_P(AdFlowScenario, SendsTheExpectedAnalyticsAndAttributionLines) {
         {5.f, [] { IAdService::instance->ShowInter("GameWin", nullptr); }},
         {15.f, [game] { game->ShowReward("SkipGame", nullptr, nullptr, GameManager::ToastAnchor::Center); }},
     };
-    std::size_t next = 0;
-    for (int frame = 0; frame < 33 * 60; ++frame) {
-        while (next < steps.size() && vl::Time::time() + 1e-4f >= steps[next].at) steps[next++].run();
-        vl::Engine::Frame(1.f / 60.f);
-    }
-    vl::CloseEventLog();
-
-    const std::vector<std::string> kinds = {"analytics", "attribution"};
-    const std::vector<std::string> got = services_test::ReadNormalised(events_, kinds);
-    const std::vector<std::string> want =
-        services_test::ReadNormalised(data + "/" + GetParam().expected, kinds);
-    EXPECT_EQ(got, want) << "got:\n" << ::testing::PrintToString(got);
+    Play(33 * 60, steps);
+    ExpectTheEventLines();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/json/Json.h"
+#include "engine/sdk/AdMediation.h"
 #include "engine/sdk/RemoteConfig.h"
 #include "engine/sdk/Sdk.h"
 #include "game/foundation/prefs/PreferenceService.h"
@@ -44,6 +45,29 @@ std::vector<std::string> AdManager::ReadAdUnitIds(std::string_view key) const {
         units.clear();
     }
     return units;
+}
+
+void AdManager::ReportRevenue(const vl::AdInfo& info) const {
+    if (auto* tracking = Tracking()) tracking->AdRevenuePaidEvent(info);
+}
+
+FullscreenAdManager::FullscreenAdManager(vl::FullscreenAdEvents& events) {
+    connections_.push_back(events.OnAdLoadedEvent.Subscribe(
+        [this](const std::string& unit, const vl::AdInfo& info) { OnLoaded(unit, info); }));
+    connections_.push_back(events.OnAdLoadFailedEvent.Subscribe(
+        [this](const std::string& unit, const vl::AdErrorInfo& error) { OnLoadFailed(unit, error); }));
+    connections_.push_back(events.OnAdDisplayedEvent.Subscribe(
+        [this](const std::string& unit, const vl::AdInfo& info) { OnDisplayed(unit, info); }));
+    connections_.push_back(events.OnAdClickedEvent.Subscribe(
+        [this](const std::string& unit, const vl::AdInfo& info) { OnClicked(unit, info); }));
+    connections_.push_back(events.OnAdHiddenEvent.Subscribe(
+        [this](const std::string& unit, const vl::AdInfo& info) { OnHidden(unit, info); }));
+    connections_.push_back(events.OnAdDisplayFailedEvent.Subscribe(
+        [this](const std::string& unit, const vl::AdErrorInfo& error, const vl::AdInfo& info) {
+            OnDisplayFailed(unit, error, info);
+        }));
+    connections_.push_back(events.OnAdRevenuePaidEvent.Subscribe(
+        [this](const std::string& /*unit*/, const vl::AdInfo& info) { ReportRevenue(info); }));
 }
 
 void DropOnEngineReset(std::function<void()> drop) { vl::Engine::AddResetHook(std::move(drop)); }

@@ -12,13 +12,17 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/async/Event.h"
 #include "game/foundation/ports/SDKConfigSetting.h"
 #include "game/foundation/prefs/IPreferenceService.h"
 #include "game/services/tracking/IAdTrackingService.h"
 
 namespace vl {
 class IRemoteConfig;
-}
+struct AdInfo;
+struct AdErrorInfo;
+struct FullscreenAdEvents;
+}  // namespace vl
 
 namespace MainGame::Services::AdsService::Manager {
 
@@ -46,6 +50,8 @@ protected:
 
     // The tracker, or null when none is installed (reports are then dropped).
     Interfaces::IAdTrackingService* Tracking() const { return eventTrackingService.get(); }
+    // A mediation revenue report goes to the tracker as it came.
+    void ReportRevenue(const vl::AdInfo& info) const;
 
     vl::IRemoteConfig& remoteConfig;
     std::shared_ptr<Interfaces::IPreferenceService> preferenceService;
@@ -53,8 +59,38 @@ protected:
     std::shared_ptr<const SDKConfigSetting> sdkConfigSetting;
 };
 
+// The base of the full-screen formats (interstitial, rewarded): the handlers each of them answers, bound
+// to the format's SDK events for the manager's lifetime. Revenue needs no handler of its own.
+class FullscreenAdManager : public AdManager {
+protected:
+    explicit FullscreenAdManager(vl::FullscreenAdEvents& events);
+
+    virtual void OnLoaded(const std::string& adUnitId, const vl::AdInfo& info) = 0;
+    virtual void OnLoadFailed(const std::string& adUnitId, const vl::AdErrorInfo& error) = 0;
+    virtual void OnDisplayed(const std::string& adUnitId, const vl::AdInfo& info) = 0;
+    virtual void OnDisplayFailed(const std::string& adUnitId, const vl::AdErrorInfo& error,
+                                 const vl::AdInfo& info) = 0;
+    virtual void OnClicked(const std::string& adUnitId, const vl::AdInfo& info) = 0;
+    virtual void OnHidden(const std::string& adUnitId, const vl::AdInfo& info) = 0;
+
+    std::vector<vl::Connection> connections_;
+};
+
 // Calls `drop` at every Engine::Reset, once registered; the managers' Instance() slots use it to forget
 // their instance with the world it belonged to.
 void DropOnEngineReset(std::function<void()> drop);
+
+// The one `Manager` of the run: made on first use, dropped at every Engine::Reset.
+template <class Manager>
+Manager& InstanceUntilReset() {
+    static std::unique_ptr<Manager> slot;
+    static const bool registered = [] {
+        DropOnEngineReset([] { slot.reset(); });
+        return true;
+    }();
+    (void)registered;
+    if (!slot) slot = std::make_unique<Manager>();
+    return *slot;
+}
 
 }  // namespace MainGame::Services::AdsService::Manager

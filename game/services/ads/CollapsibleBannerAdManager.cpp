@@ -15,40 +15,15 @@ namespace MainGame::Services::AdsService::Manager {
 using Analytics::ConfigConstants;
 using Tracking::AdNames;
 
-namespace {
-std::unique_ptr<CollapsibleBannerAdManager>& Slot() {
-    static std::unique_ptr<CollapsibleBannerAdManager> slot;
-    return slot;
-}
-}  // namespace
-
 CollapsibleBannerAdManager& CollapsibleBannerAdManager::Instance() {
-    static const bool registered = [] {
-        DropOnEngineReset([] { Slot().reset(); });
-        return true;
-    }();
-    (void)registered;
-    if (!Slot()) Slot() = std::make_unique<CollapsibleBannerAdManager>();
-    return *Slot();
+    return InstanceUntilReset<CollapsibleBannerAdManager>();
 }
 
-CollapsibleBannerAdManager::CollapsibleBannerAdManager() : AdManager() {
-    if (sdkConfigSetting) AdUnitId = sdkConfigSetting->CollapsibleBannerAdUnitId;
-    if (AdUnitId.empty()) {
-        vl::LogError(
-            "CollapsibleBannerAdManager: no CollapsibleBannerAdUnitId in \"SDKConfigSetting\"; no banner "
-            "view");
-        return;
-    }
-    bannerView = vl::Sdk::SecondNetwork().CreateBannerView(AdUnitId, vl::AdSize::AnchoredAdaptive(),
-                                                           vl::AdPosition::Bottom);
-    connections_.push_back(bannerView->OnBannerAdLoaded.Subscribe([this] { OnLoaded(); }));
-    connections_.push_back(bannerView->OnBannerAdLoadFailed.Subscribe(
-        [this](const vl::AdError& error) { OnLoadFailed(error); }));
-    connections_.push_back(bannerView->OnAdClicked.Subscribe([this] { OnClicked(); }));
-    connections_.push_back(
-        bannerView->OnAdPaid.Subscribe([this](const vl::AdValue& value) { OnPaid(value); }));
-}
+CollapsibleBannerAdManager::CollapsibleBannerAdManager()
+    : SecondNetworkViewAdManager(
+          &SDKConfigSetting::CollapsibleBannerAdUnitId, vl::AdSize::AnchoredAdaptive(),
+          "CollapsibleBannerAdManager: no CollapsibleBannerAdUnitId in \"SDKConfigSetting\"; no banner "
+          "view") {}
 
 std::string CollapsibleBannerAdManager::GetKeyRemoteEnable() const {
     return ConfigConstants::KeyCollapsibleBannerEnabled;
@@ -69,17 +44,15 @@ void CollapsibleBannerAdManager::HideBanner() {
     if (bannerView) bannerView->Hide();
 }
 
-void CollapsibleBannerAdManager::DestroyAllBanner() {
-    if (bannerView && !bannerView->IsDestroyed()) bannerView->Destroy();
-}
+void CollapsibleBannerAdManager::DestroyAllBanner() { DestroyView(); }
 
 void CollapsibleBannerAdManager::OnLoaded() {
-    _retryLoadBanner = 0;
+    ResetReloads();
     if (auto* tracking = Tracking()) tracking->BannerShow(AdNames::kSecondNetworkAdsNetwork);
 }
 
 void CollapsibleBannerAdManager::OnLoadFailed(const vl::AdError& error) {
-    ScheduleViewReload(_retryLoadBanner, life_, [this] { LoadAndShowBanner(); });
+    ReloadAfterFailure([this] { LoadAndShowBanner(); });
     if (auto* tracking = Tracking()) tracking->BannerLoadFail(std::to_string(error.code));
 }
 

@@ -17,25 +17,12 @@ namespace MainGame::Services::AdsService::Manager {
 using Analytics::ConfigConstants;
 using Utils::ToolUtils;
 
-namespace {
-std::unique_ptr<InterstitialAdManager>& Slot() {
-    static std::unique_ptr<InterstitialAdManager> slot;
-    return slot;
-}
-}  // namespace
-
 InterstitialAdManager& InterstitialAdManager::Instance() {
-    static const bool registered = [] {
-        DropOnEngineReset([] { Slot().reset(); });
-        return true;
-    }();
-    (void)registered;
-    if (!Slot()) Slot() = std::make_unique<InterstitialAdManager>();
-    return *Slot();
+    return InstanceUntilReset<InterstitialAdManager>();
 }
 
 InterstitialAdManager::InterstitialAdManager()
-    : AdManager(),
+    : FullscreenAdManager(vl::Sdk::Ads().Interstitial),
       AdUnitIds(ReadAdUnitIds(ConfigConstants::KeyInterstitialAdIds)),
       waterfall_(AdUnitIds, retryAttempt,
                  AdWaterfall::Format{
@@ -45,25 +32,7 @@ InterstitialAdManager::InterstitialAdManager()
                      [this](const vl::AdErrorInfo& error) {
                          if (auto* tracking = Tracking())
                              tracking->InterLoadFailed(vl::ToString(error.code), error.message);
-                     }}) {
-    vl::FullscreenAdEvents& events = vl::Sdk::Ads().Interstitial;
-    connections_.push_back(events.OnAdLoadedEvent.Subscribe(
-        [this](const std::string& unit, const vl::AdInfo& info) { OnLoaded(unit, info); }));
-    connections_.push_back(events.OnAdLoadFailedEvent.Subscribe(
-        [this](const std::string& unit, const vl::AdErrorInfo& error) { OnLoadFailed(unit, error); }));
-    connections_.push_back(events.OnAdDisplayedEvent.Subscribe(
-        [this](const std::string& unit, const vl::AdInfo& info) { OnDisplayed(unit, info); }));
-    connections_.push_back(events.OnAdClickedEvent.Subscribe(
-        [this](const std::string& unit, const vl::AdInfo& info) { OnClicked(unit, info); }));
-    connections_.push_back(events.OnAdHiddenEvent.Subscribe(
-        [this](const std::string& unit, const vl::AdInfo& info) { OnHidden(unit, info); }));
-    connections_.push_back(events.OnAdDisplayFailedEvent.Subscribe(
-        [this](const std::string& unit, const vl::AdErrorInfo& error, const vl::AdInfo& info) {
-            OnDisplayFailed(unit, error, info);
-        }));
-    connections_.push_back(events.OnAdRevenuePaidEvent.Subscribe(
-        [this](const std::string& unit, const vl::AdInfo& info) { OnRevenuePaid(unit, info); }));
-}
+                     }}) {}
 
 std::string InterstitialAdManager::GetKeyRemoteEnable() const { return ConfigConstants::KeyIntersEnabled; }
 
@@ -201,10 +170,6 @@ void InterstitialAdManager::OnHidden(const std::string& /*adUnitId*/, const vl::
     IsShowingAds = false;
     if (auto* tracking = Tracking()) tracking->InterClose(_currentIntersSource, info.networkName);
     ResumeToGame();
-}
-
-void InterstitialAdManager::OnRevenuePaid(const std::string& /*adUnitId*/, const vl::AdInfo& info) {
-    if (auto* tracking = Tracking()) tracking->AdRevenuePaidEvent(info);
 }
 
 }  // namespace MainGame::Services::AdsService::Manager

@@ -16,14 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/async/Event.h"
 #include "engine/async/Task.h"
 #include "game/services/ads/AdManager.h"
 #include "game/services/ads/AdWaterfall.h"
 
 namespace MainGame::Services::AdsService::Manager {
 
-class InterstitialAdManager final : public AdManager {
+class InterstitialAdManager final : public FullscreenAdManager {
 public:
     // Made on first use; kept until Engine::Reset.
     static InterstitialAdManager& Instance();
@@ -56,19 +55,18 @@ private:
     // Steps 7 and 8 of a request: the can-show report and the show of a ready unit.
     void ShowReadyUnit();
 
-    void OnLoaded(const std::string& adUnitId, const vl::AdInfo& info);
-    void OnLoadFailed(const std::string& adUnitId, const vl::AdErrorInfo& error);
-    void OnDisplayed(const std::string& adUnitId, const vl::AdInfo& info);
-    void OnDisplayFailed(const std::string& adUnitId, const vl::AdErrorInfo& error, const vl::AdInfo& info);
-    void OnClicked(const std::string& adUnitId, const vl::AdInfo& info);
-    void OnHidden(const std::string& adUnitId, const vl::AdInfo& info);
-    void OnRevenuePaid(const std::string& adUnitId, const vl::AdInfo& info);
+    void OnLoaded(const std::string& adUnitId, const vl::AdInfo& info) override;
+    void OnLoadFailed(const std::string& adUnitId, const vl::AdErrorInfo& error) override;
+    void OnDisplayed(const std::string& adUnitId, const vl::AdInfo& info) override;
+    void OnDisplayFailed(const std::string& adUnitId, const vl::AdErrorInfo& error,
+                         const vl::AdInfo& info) override;
+    void OnClicked(const std::string& adUnitId, const vl::AdInfo& info) override;
+    void OnHidden(const std::string& adUnitId, const vl::AdInfo& info) override;
 
     std::string _currentIntersSource;
     std::function<void()> _callbackEndInter;
     std::uint64_t request_ = 0;  // the number of the request now stored
     AdWaterfall waterfall_;
-    std::vector<vl::Connection> connections_;
 };
 
 }  // namespace MainGame::Services::AdsService::Manager

@@ -11,37 +11,10 @@ namespace MainGame::Services::AdsService::Manager {
 
 using Analytics::ConfigConstants;
 
-namespace {
-std::unique_ptr<MRecAdManager>& Slot() {
-    static std::unique_ptr<MRecAdManager> slot;
-    return slot;
-}
-}  // namespace
+MRecAdManager& MRecAdManager::Instance() { return InstanceUntilReset<MRecAdManager>(); }
 
-MRecAdManager& MRecAdManager::Instance() {
-    static const bool registered = [] {
-        DropOnEngineReset([] { Slot().reset(); });
-        return true;
-    }();
-    (void)registered;
-    if (!Slot()) Slot() = std::make_unique<MRecAdManager>();
-    return *Slot();
-}
-
-MRecAdManager::MRecAdManager() : AdManager() {
-    if (sdkConfigSetting) AdUnitId = sdkConfigSetting->MRecAdUnitId;
-    vl::AdViewEvents& events = vl::Sdk::Ads().MRec;
-    connections_.push_back(events.OnAdLoadedEvent.Subscribe(
-        [this](const std::string& unit, const vl::AdInfo& info) { OnLoaded(unit, info); }));
-    connections_.push_back(events.OnAdLoadFailedEvent.Subscribe(
-        [this](const std::string& unit, const vl::AdErrorInfo& error) { OnLoadFailed(unit, error); }));
-    connections_.push_back(events.OnAdClickedEvent.Subscribe(
-        [this](const std::string& unit, const vl::AdInfo& info) { OnClicked(unit, info); }));
-    connections_.push_back(events.OnAdRevenuePaidEvent.Subscribe(
-        [this](const std::string& unit, const vl::AdInfo& info) { OnRevenuePaid(unit, info); }));
-    connections_.push_back(events.OnAdExpandedEvent.Subscribe([](const std::string&, const vl::AdInfo&) {}));
-    connections_.push_back(events.OnAdCollapsedEvent.Subscribe([](const std::string&, const vl::AdInfo&) {}));
-}
+MRecAdManager::MRecAdManager()
+    : MediationViewAdManager(vl::Sdk::Ads().MRec, &SDKConfigSetting::MRecAdUnitId) {}
 
 std::string MRecAdManager::GetKeyRemoteEnable() const { return ConfigConstants::KeyMRecEnabled; }
 
@@ -74,30 +47,22 @@ void MRecAdManager::DestroyMRec() {
     if (!AdUnitId.empty()) vl::Sdk::Ads().DestroyMRec(AdUnitId);
 }
 
-void MRecAdManager::OnLoaded(const std::string& adUnitId, const vl::AdInfo& info) {
-    if (adUnitId != AdUnitId) return;
-    _retryLoadBanner = 0;
+void MRecAdManager::OnLoaded(const vl::AdInfo& info) {
+    ResetReloads();
     if (auto* tracking = Tracking()) tracking->MRecShow(info.networkName);
 }
 
-void MRecAdManager::OnLoadFailed(const std::string& adUnitId, const vl::AdErrorInfo& error) {
-    if (adUnitId != AdUnitId) return;
+void MRecAdManager::OnLoadFailed(const vl::AdErrorInfo& error) {
     // The reload makes a new, hidden view at the bottom, not at the last position: it stays hidden until
     // the game displays it again.
-    ScheduleViewReload(_retryLoadBanner, life_, [this] { LoadMRec(PositionADS::BottomCenter); });
+    ReloadAfterFailure([this] { LoadMRec(PositionADS::BottomCenter); });
     if (auto* tracking = Tracking()) tracking->MRecLoadFail(vl::ToString(error.code));
     IsShowingAds = false;
 }
 
-void MRecAdManager::OnClicked(const std::string& adUnitId, const vl::AdInfo& info) {
-    if (adUnitId != AdUnitId) return;
+void MRecAdManager::OnClicked(const vl::AdInfo& info) {
     AdService::isBannerClick = true;
     if (auto* tracking = Tracking()) tracking->MRecClick(info.networkName);
-}
-
-void MRecAdManager::OnRevenuePaid(const std::string& adUnitId, const vl::AdInfo& info) {
-    if (adUnitId != AdUnitId) return;
-    if (auto* tracking = Tracking()) tracking->AdRevenuePaidEvent(info);
 }
 
 }  // namespace MainGame::Services::AdsService::Manager

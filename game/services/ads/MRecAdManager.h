@@ -2,13 +2,10 @@
 // MRecAdManager: the mediation SDK's medium rectangle. The view is created anew, hidden, at every LoadMRec;
 // DisplayMRec moves it and shows it. `IsShowingAds` is the game's wish, not the SDK's report: set by a
 // display, cleared by a hide and by a failed load.
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "engine/async/Event.h"
 #include "game/foundation/ports/IAdService.h"
-#include "game/services/ads/AdManager.h"
+#include "game/services/ads/ViewReload.h"
 
 namespace vl {
 struct AdInfo;
@@ -17,7 +14,7 @@ struct AdErrorInfo;
 
 namespace MainGame::Services::AdsService::Manager {
 
-class MRecAdManager final : public AdManager {
+class MRecAdManager final : public MediationViewAdManager {
 public:
     // Made on first use; kept until Engine::Reset.
     static MRecAdManager& Instance();
@@ -34,19 +31,13 @@ public:
     PositionADS GetCurrentPos() const { return _oldPositionADS; }
     void DestroyMRec();
 
-    int _retryLoadBanner = 0;
-    std::string AdUnitId;
     PositionADS _oldPositionADS = PositionADS::TopLeft;
     bool IsShowingAds = false;
 
 private:
-    void OnLoaded(const std::string& adUnitId, const vl::AdInfo& info);
-    void OnLoadFailed(const std::string& adUnitId, const vl::AdErrorInfo& error);
-    void OnClicked(const std::string& adUnitId, const vl::AdInfo& info);
-    void OnRevenuePaid(const std::string& adUnitId, const vl::AdInfo& info);
-
-    std::shared_ptr<const int> life_ = std::make_shared<const int>(0);  // ends the reload waits with us
-    std::vector<vl::Connection> connections_;
+    void OnLoaded(const vl::AdInfo& info) override;
+    void OnLoadFailed(const vl::AdErrorInfo& error) override;
+    void OnClicked(const vl::AdInfo& info) override;
 };
 
 }  // namespace MainGame::Services::AdsService::Manager

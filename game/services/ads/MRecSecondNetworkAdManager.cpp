@@ -15,39 +15,14 @@ namespace MainGame::Services::AdsService::Manager {
 using Analytics::ConfigConstants;
 using Tracking::AdNames;
 
-namespace {
-std::unique_ptr<MRecSecondNetworkAdManager>& Slot() {
-    static std::unique_ptr<MRecSecondNetworkAdManager> slot;
-    return slot;
-}
-}  // namespace
-
 MRecSecondNetworkAdManager& MRecSecondNetworkAdManager::Instance() {
-    static const bool registered = [] {
-        DropOnEngineReset([] { Slot().reset(); });
-        return true;
-    }();
-    (void)registered;
-    if (!Slot()) Slot() = std::make_unique<MRecSecondNetworkAdManager>();
-    return *Slot();
+    return InstanceUntilReset<MRecSecondNetworkAdManager>();
 }
 
-MRecSecondNetworkAdManager::MRecSecondNetworkAdManager() : AdManager() {
-    if (sdkConfigSetting) AdUnitId = sdkConfigSetting->MRecSecondNetworkAdUnitId;
-    if (AdUnitId.empty()) {
-        vl::LogError(
-            "MRecSecondNetworkAdManager: no MRecSecondNetworkAdUnitId in \"SDKConfigSetting\"; no MREC view");
-        return;
-    }
-    bannerView = vl::Sdk::SecondNetwork().CreateBannerView(AdUnitId, vl::AdSize::MediumRectangle(),
-                                                           vl::AdPosition::Bottom);
-    connections_.push_back(bannerView->OnBannerAdLoaded.Subscribe([this] { OnLoaded(); }));
-    connections_.push_back(bannerView->OnBannerAdLoadFailed.Subscribe(
-        [this](const vl::AdError& error) { OnLoadFailed(error); }));
-    connections_.push_back(bannerView->OnAdClicked.Subscribe([this] { OnClicked(); }));
-    connections_.push_back(
-        bannerView->OnAdPaid.Subscribe([this](const vl::AdValue& value) { OnPaid(value); }));
-}
+MRecSecondNetworkAdManager::MRecSecondNetworkAdManager()
+    : SecondNetworkViewAdManager(
+          &SDKConfigSetting::MRecSecondNetworkAdUnitId, vl::AdSize::MediumRectangle(),
+          "MRecSecondNetworkAdManager: no MRecSecondNetworkAdUnitId in \"SDKConfigSetting\"; no MREC view") {}
 
 std::string MRecSecondNetworkAdManager::GetKeyRemoteEnable() const { return ConfigConstants::KeyMRecEnabled; }
 
@@ -68,17 +43,15 @@ void MRecSecondNetworkAdManager::HideMRecBanner() {
     IsShowingAds = false;
 }
 
-void MRecSecondNetworkAdManager::DestroyAllMRecBanner() {
-    if (bannerView && !bannerView->IsDestroyed()) bannerView->Destroy();
-}
+void MRecSecondNetworkAdManager::DestroyAllMRecBanner() { DestroyView(); }
 
 void MRecSecondNetworkAdManager::OnLoaded() {
-    _retryLoadBanner = 0;
+    ResetReloads();
     if (auto* tracking = Tracking()) tracking->MRecShow(AdNames::kSecondNetworkAdsNetwork);
 }
 
 void MRecSecondNetworkAdManager::OnLoadFailed(const vl::AdError& error) {
-    ScheduleViewReload(_retryLoadBanner, life_, [this] { LoadMRec(); });
+    ReloadAfterFailure([this] { LoadMRec(); });
     if (auto* tracking = Tracking()) tracking->MRecLoadFail(std::to_string(error.code));
     IsShowingAds = false;
 }

@@ -14,25 +14,10 @@ namespace MainGame::Services::AdsService::Manager {
 using Analytics::ConfigConstants;
 using Utils::ToolUtils;
 
-namespace {
-std::unique_ptr<RewardedAdManager>& Slot() {
-    static std::unique_ptr<RewardedAdManager> slot;
-    return slot;
-}
-}  // namespace
-
-RewardedAdManager& RewardedAdManager::Instance() {
-    static const bool registered = [] {
-        DropOnEngineReset([] { Slot().reset(); });
-        return true;
-    }();
-    (void)registered;
-    if (!Slot()) Slot() = std::make_unique<RewardedAdManager>();
-    return *Slot();
-}
+RewardedAdManager& RewardedAdManager::Instance() { return InstanceUntilReset<RewardedAdManager>(); }
 
 RewardedAdManager::RewardedAdManager()
-    : AdManager(),
+    : FullscreenAdManager(vl::Sdk::Ads().Rewarded),
       AdUnitIds(ReadAdUnitIds(ConfigConstants::KeyRewardedAdIds)),
       waterfall_(
           AdUnitIds, retryAttempt,
@@ -43,24 +28,8 @@ RewardedAdManager::RewardedAdManager()
                                   if (auto* tracking = Tracking())
                                       tracking->RewardedLoadFailed(vl::ToString(error.code), error.message);
                               }}) {
-    vl::FullscreenAdEvents& events = vl::Sdk::Ads().Rewarded;
-    connections_.push_back(events.OnAdLoadedEvent.Subscribe(
-        [this](const std::string& unit, const vl::AdInfo& info) { OnLoaded(unit, info); }));
-    connections_.push_back(events.OnAdLoadFailedEvent.Subscribe(
-        [this](const std::string& unit, const vl::AdErrorInfo& error) { OnLoadFailed(unit, error); }));
-    connections_.push_back(events.OnAdDisplayedEvent.Subscribe(
-        [this](const std::string& unit, const vl::AdInfo& info) { OnDisplayed(unit, info); }));
-    connections_.push_back(events.OnAdClickedEvent.Subscribe(
-        [this](const std::string& unit, const vl::AdInfo& info) { OnClicked(unit, info); }));
-    connections_.push_back(events.OnAdRevenuePaidEvent.Subscribe(
-        [this](const std::string& unit, const vl::AdInfo& info) { OnRevenuePaid(unit, info); }));
-    connections_.push_back(events.OnAdHiddenEvent.Subscribe(
-        [this](const std::string& unit, const vl::AdInfo& info) { OnHidden(unit, info); }));
-    connections_.push_back(events.OnAdDisplayFailedEvent.Subscribe(
-        [this](const std::string& unit, const vl::AdErrorInfo& error, const vl::AdInfo& info) {
-            OnDisplayFailed(unit, error, info);
-        }));
-    connections_.push_back(events.OnAdReceivedRewardEvent.Subscribe(
+    // The one event only this format has.
+    connections_.push_back(vl::Sdk::Ads().Rewarded.OnAdReceivedRewardEvent.Subscribe(
         [this](const std::string& unit, const vl::AdReward& reward, const vl::AdInfo& info) {
             OnReward(unit, reward, info);
         }));
@@ -166,10 +135,6 @@ void RewardedAdManager::OnReward(const std::string& /*adUnitId*/, const vl::AdRe
                                  const vl::AdInfo& info) {
     _isRewardedAds = true;
     if (auto* tracking = Tracking()) tracking->RewardComplete(_rewardedType, info.networkName);
-}
-
-void RewardedAdManager::OnRevenuePaid(const std::string& /*adUnitId*/, const vl::AdInfo& info) {
-    if (auto* tracking = Tracking()) tracking->AdRevenuePaidEvent(info);
 }
 
 }  // namespace MainGame::Services::AdsService::Manager

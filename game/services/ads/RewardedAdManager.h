@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/async/Event.h"
 #include "engine/async/Task.h"
 #include "game/foundation/ports/IAdService.h"
 #include "game/services/ads/AdManager.h"
@@ -24,7 +23,7 @@
 
 namespace MainGame::Services::AdsService::Manager {
 
-class RewardedAdManager final : public AdManager {
+class RewardedAdManager final : public FullscreenAdManager {
 public:
     // Made on first use; kept until Engine::Reset.
     static RewardedAdManager& Instance();
@@ -54,14 +53,14 @@ private:
     void Skipped(std::uint64_t request);
     vl::Task<void> AwaitReward(std::uint64_t request);
 
-    void OnLoaded(const std::string& adUnitId, const vl::AdInfo& info);
-    void OnLoadFailed(const std::string& adUnitId, const vl::AdErrorInfo& error);
-    void OnDisplayed(const std::string& adUnitId, const vl::AdInfo& info);
-    void OnDisplayFailed(const std::string& adUnitId, const vl::AdErrorInfo& error, const vl::AdInfo& info);
-    void OnClicked(const std::string& adUnitId, const vl::AdInfo& info);
-    void OnHidden(const std::string& adUnitId, const vl::AdInfo& info);
+    void OnLoaded(const std::string& adUnitId, const vl::AdInfo& info) override;
+    void OnLoadFailed(const std::string& adUnitId, const vl::AdErrorInfo& error) override;
+    void OnDisplayed(const std::string& adUnitId, const vl::AdInfo& info) override;
+    void OnDisplayFailed(const std::string& adUnitId, const vl::AdErrorInfo& error,
+                         const vl::AdInfo& info) override;
+    void OnClicked(const std::string& adUnitId, const vl::AdInfo& info) override;
+    void OnHidden(const std::string& adUnitId, const vl::AdInfo& info) override;
     void OnReward(const std::string& adUnitId, const vl::AdReward& reward, const vl::AdInfo& info);
-    void OnRevenuePaid(const std::string& adUnitId, const vl::AdInfo& info);
 
     // The answer of the current request, until it is given.
     std::function<void(RewardedState)> OnRewardedAction;
@@ -69,7 +68,6 @@ private:
     bool _isRewardedAds = false;
     std::uint64_t request_ = 0;  // the number of the current request
     AdWaterfall waterfall_;
-    std::vector<vl::Connection> connections_;
 };
 
 }  // namespace MainGame::Services::AdsService::Manager

@@ -14,6 +14,7 @@
 #include "game/foundation/flow/IGameManager.h"
 #include "game/foundation/flow/ITimerManager.h"
 #include "game/foundation/ports/ICheckPointManager.h"
+#include "tests/game/ui/FakeGameManager.h"
 
 namespace hud_test {
 
@@ -21,67 +22,8 @@ using MainGame::Controllers::Interfaces::IGameManager;
 using MainGame::Services::Interfaces::IAudioService;
 using GameState = IGameManager::GameState;
 
-// Every call the doubles hear, in order: "SetState Paused", "ShowInter return_lobby", ...
-using CallLog = std::vector<std::string>;
-
-class FakeGameManager : public IGameManager {
-public:
-    explicit FakeGameManager(CallLog& log) : calls(log) {}
-    CallLog& calls;
-    GameState state = GameState::Playing;
-    vl::Event<> resetStage;
-    vl::Event<vl::Transform*> cashReward, ticketReward;
-    vl::Event<GameState> stateChanged;
-    vl::ReactiveProperty<std::int32_t> number, cash;
-
-    vl::Event<>& OnResetStageAction() override { return resetStage; }
-    vl::Event<vl::Transform*>& OnAddCashReward() override { return cashReward; }
-    vl::Event<vl::Transform*>& OnAddTicketReward() override { return ticketReward; }
-    vl::Event<GameState>& OnStateChanged() override { return stateChanged; }
-    void SetState(GameState newState) override {
-        state = newState;
-        calls.push_back("SetState " + std::string(GameStateName(newState)));
-    }
-    GameState GetState() const override { return state; }
-    void CallRevive() override {}
-    void LoadAds() override {}
-    void SaveCash(std::int32_t) override {}
-    void SaveCashReward(std::int32_t, vl::Transform*) override {}
-    void SaveTicketReward(std::int32_t, vl::Transform*) override {}
-    std::int32_t GetCash() const override { return 0; }
-    void AddCash(std::int32_t) override {}
-    void MinusCash(std::int32_t) override {}
-    void IncreaseNumber() override {}
-    void DecreaseNumber() override {}
-    vl::ReactiveProperty<std::int32_t>& CurrentNumber() override { return number; }
-    vl::ReactiveProperty<std::int32_t>& CurrentCash() override { return cash; }
-    void ReloadScene() override {}
-    void LoadSceneIndex(std::int32_t index) override {
-        calls.push_back("LoadSceneIndex " + std::to_string(index));
-    }
-    void LoadPreviousScene() override {}
-    bool CanLoadPreviousScene() const override { return false; }
-    std::int32_t GetSceneIndex(const std::string&) const override { return 1; }
-    std::int32_t GetSceneIndexFromOrder(const std::string&) const override { return -1; }
-    void NewGame(const std::string&) override {}
-    void WinGame() override {}
-    void LoseGame() override {}
-    bool CanShowInter() override { return false; }
-    void ShowInter(const std::string& source, std::function<void()> completion) override {
-        calls.push_back("ShowInter " + source);
-        if (completion) completion();
-    }
-    void ShowReward(const std::string&, std::function<void()>, vl::Button*, BrimloLibs::ToastUI::ToastAnchor,
-                    vl::Vector2) override {}
-    void ShowBanner(bool on) override { calls.push_back(on ? "ShowBanner on" : "ShowBanner off"); }
-    void ShowMrec(bool, MainGame::Services::AdsService::Manager::PositionADS) override {}
-    bool IsToolCheat() const override { return false; }
-    bool IsInitADS() const override { return false; }
-    void SetInitADS(bool) override {}
-    std::int32_t GetIndexMode() const override { return 0; }
-    void AddListMap(std::int32_t) override {}
-    std::int32_t GetIndexNextMap(std::int32_t) const override { return -1; }
-};
+using ui_test::CallLog;
+using ui_test::FakeGameManager;
 
 class FakeTimer : public ITimerManager {
 public:

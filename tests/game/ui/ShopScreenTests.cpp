@@ -20,6 +20,7 @@
 #include "game/foundation/pools/SimplePool.h"
 #include "game/foundation/ports/IToastUIScript.h"
 #include "game/ui/shop/ShopScreen.h"
+#include "tests/game/ui/FakeGameManager.h"
 #include "tests/game/ui/UITest.h"
 
 using namespace vl;
@@ -31,66 +32,6 @@ using B = ButtonState::State;
 
 namespace ui_test {
 namespace {
-
-using GameState = MainGame::Controllers::Interfaces::IGameManager::GameState;
-
-class ShopGameManager : public MainGame::Controllers::Interfaces::IGameManager {
-public:
-    GameState state = GameState::Playing;
-    std::int32_t worldId = 2;
-    vl::Event<> resetStage;
-    vl::Event<vl::Transform*> cashReward, ticketReward;
-    vl::Event<GameState> stateChanged;
-    vl::ReactiveProperty<std::int32_t> number, cash;
-
-    vl::Event<>& OnResetStageAction() override { return resetStage; }
-    vl::Event<vl::Transform*>& OnAddCashReward() override { return cashReward; }
-    vl::Event<vl::Transform*>& OnAddTicketReward() override { return ticketReward; }
-    vl::Event<GameState>& OnStateChanged() override { return stateChanged; }
-    void SetState(GameState newState) override { state = newState; }
-    GameState GetState() const override { return state; }
-    void CallRevive() override {}
-    void LoadAds() override {}
-    void SaveCash(std::int32_t) override {}
-    void SaveCashReward(std::int32_t, vl::Transform*) override {}
-    void SaveTicketReward(std::int32_t, vl::Transform*) override {}
-    std::int32_t GetCash() const override { return 0; }
-    void AddCash(std::int32_t) override {}
-    void MinusCash(std::int32_t) override {}
-    void IncreaseNumber() override {}
-    void DecreaseNumber() override {}
-    vl::ReactiveProperty<std::int32_t>& CurrentNumber() override { return number; }
-    vl::ReactiveProperty<std::int32_t>& CurrentCash() override { return cash; }
-    void ReloadScene() override {}
-    void LoadSceneIndex(std::int32_t) override {}
-    void LoadPreviousScene() override {}
-    bool CanLoadPreviousScene() const override { return false; }
-    std::int32_t GetSceneIndex(const std::string&) const override { return worldId; }
-    std::int32_t GetSceneIndexFromOrder(const std::string&) const override { return -1; }
-    void NewGame(const std::string&) override {}
-    void WinGame() override {}
-    void LoseGame() override {}
-    bool CanShowInter() override { return false; }
-    void ShowInter(const std::string& source, std::function<void()> completion) override {
-        inters.push_back(source);
-        if (completion) completion();
-    }
-    // Rewarded ads wait here until the test ends them.
-    std::vector<std::pair<std::string, std::function<void()>>> rewards;
-    std::vector<std::string> inters;
-    void ShowReward(const std::string& source, std::function<void()> completion, vl::Button*,
-                    BrimloLibs::ToastUI::ToastAnchor, vl::Vector2) override {
-        rewards.emplace_back(source, std::move(completion));
-    }
-    void ShowBanner(bool) override {}
-    void ShowMrec(bool, MainGame::Services::AdsService::Manager::PositionADS) override {}
-    bool IsToolCheat() const override { return false; }
-    bool IsInitADS() const override { return false; }
-    void SetInitADS(bool) override {}
-    std::int32_t GetIndexMode() const override { return 0; }
-    void AddListMap(std::int32_t) override {}
-    std::int32_t GetIndexNextMap(std::int32_t) const override { return -1; }
-};
 
 class ShopToasts : public BrimloLibs::ToastUI::IToastUIScript,
                    public BrimloLibs::ToastUI::IToastUIWithAnchor,
@@ -201,7 +142,7 @@ protected:
     void SetCoins(int coins) { user->SetIntData(UserData::Key_Coin, user->coin, coins); }
     void EndAd(std::size_t i = 0) { gm.rewards.at(i).second(); }
 
-    ShopGameManager gm;
+    FakeGameManager gm;
     GameObject* hostObject = nullptr;
     ShopToasts* toasts = nullptr;
     UserData* user = nullptr;
