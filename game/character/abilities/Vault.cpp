@@ -80,12 +80,22 @@ bool Vault::FindVault() {
                                   vl::QueryTriggerInteraction::Ignore))
         return false;
 
+    // The cast reaches back to the character itself: a face level with or behind it is nothing ahead.
+    if (vl::Vector3::Dot(face.point - p, f) <= capsuleCastRadius) return false;
+
     // Down onto the top; a sphere that starts inside an obstacle higher than maxVaultHeight hits nothing.
     const vl::Vector3 above{face.point.x, p.y + maxVaultHeight + capsuleCastRadius, face.point.z};
     if (_debug) _debug->AddCast(above, above + vl::Vector3::down * maxVaultHeight, capsuleCastRadius);
     vl::RaycastHit topHit;
     if (!vl::Physics::SphereCast(above, capsuleCastRadius, vl::Vector3::down, topHit, maxVaultHeight,
                                  vaultMask, vl::QueryTriggerInteraction::Ignore))
+        return false;
+
+    // Under a low ceiling (crawling through a gap) the ceiling's far face and top look like an obstacle;
+    // the curve would carry the character up through it, so something overhead means no vault.
+    const float headroom = topHit.point.y - p.y;
+    if (headroom > 0.f &&
+        vl::Physics::Raycast(p, up, headroom, vaultMask, vl::QueryTriggerInteraction::Ignore))
         return false;
 
     vl::Vector3 normal = face.normal;
