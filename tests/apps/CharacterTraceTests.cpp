@@ -16,6 +16,7 @@
 #include "engine/data/Instantiate.h"
 #include "engine/data/Resources.h"
 #include "engine/store/PlayerPrefs.h"
+#include "game/character/abilities/AbilityScheduler.h"
 #include "game/character/abilities/AbstractAbility.h"
 #include "game/character/health/Health.h"
 #include "tests/support/CaseName.h"
@@ -72,9 +73,11 @@ TEST_F(CharacterTraceTest, PlayerStandingOnTheRunwayTracesGroundedEveryQuarterSe
     auto trace = Trace("Player");
     trace.Sample();
     Run(trace, 1.f);
-    ASSERT_EQ(lines.size(), 6u) << "the quarter seconds and the first frame's change to the ground ability";
+    ASSERT_EQ(lines.size(), 8u) << "the quarter seconds, the first frame's spawn, its end after 0.5 s and the "
+                                   "ground ability taken up in the next frame";
     EXPECT_EQ(lines[0], "trace t=0.00 Player pos=0.00,0.00,0.00 yaw=0 grounded=1 ability=none dead=0");
-    EXPECT_EQ(lines[5], "trace t=1.00 Player pos=0.00,0.02,0.00 yaw=0 grounded=1 ability=Locomotion dead=0")
+    EXPECT_EQ(lines[1], "trace t=0.02 Player pos=0.00,0.02,0.00 yaw=0 grounded=1 ability=SpawnAbility dead=0");
+    EXPECT_EQ(lines[7], "trace t=1.00 Player pos=0.00,0.02,0.00 yaw=0 grounded=1 ability=Locomotion dead=0")
         << "standing the controller's contact gap above the runway";
 }
 
@@ -95,7 +98,7 @@ TEST_P(TracePace, CountsGameTimeNotFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, TracePace,
-                         ::testing::Values(Pace{"full_speed", 1.f, 6}, Pace{"half_speed", 0.5f, 4},
+                         ::testing::Values(Pace{"full_speed", 1.f, 8}, Pace{"half_speed", 0.5f, 4},
                                            Pace{"paused", 0.f, 2}),
                          vl::test::CaseName{});
 
@@ -110,6 +113,8 @@ TEST_F(CharacterTraceTest, AbilityChangeDeathAndReviveEachWriteALineAtOnce) {
         runner->set_name("Runner");
         wave = runner->AddComponent<WaveAbility>();
     }
+    // This runner starts without its spawn animation, so the ground ability is taken up at once.
+    runner->GetComponent<Tarvick::AbilityScheduler>()->characterActions()->spawn = false;
     auto* health = runner->GetComponent<Tarvick::Components::Health>();
     auto trace = Trace("Runner");
     trace.Sample();

@@ -21,6 +21,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/store/PlayerPrefs.h"
+#include "game/character/abilities/AbilityScheduler.h"
 #include "game/character/abilities/AbstractAbility.h"
 #include "game/character/health/Health.h"
 #include "game/character/movers/IMover.h"
@@ -91,6 +92,9 @@ protected:
         if (!w.object) return w;
         w.object->set_name("Walker");
         w.ability = w.object->AddComponent<StickAbility>();
+        // Steerable at once: the walker skips the spawn animation a new character plays.
+        if (auto* scheduler = w.object->GetComponent<Tarvick::AbilityScheduler>())
+            scheduler->characterActions()->spawn = false;
         return w;
     }
     static Vector3 StationStart(const std::string& station) {

@@ -134,7 +134,7 @@ TEST_F(CharacterCourseControls, JoystickHintEveryFiveSecondsUntouched) {
         vl::GameObject::Find("TouchControls/MoveZone")->GetComponent<Tarvick::Mobile::InputMovingZone>();
     auto* hint = vl::GameObject::Create("Hint")->AddComponent<CountingTutorial>();
     zone->joystickTutorial = vl::Ref<MainGame::UI::IJoystickTutorial>(hint);
-    Seconds(4.9f);
+    Seconds(4.9f - kSpawnSeconds);  // the scene's clock started before the spawn played out
     EXPECT_EQ(hint->shows, 0);
     Seconds(0.2f);
     EXPECT_EQ(hint->shows, 1);

@@ -29,8 +29,15 @@ namespace character_course_test {
 class PlayerCourseTest : public ::testing::Test {
 protected:
     static constexpr float kDt = 1.f / 60.f;
+    static constexpr float kSpawnSeconds = 0.55f;  // the spawn's 0.5 s and the frame that takes up the next
 
+    // The course loaded and the player's spawn animation played out, so every test starts in control.
     void SetUp() override {
+        LoadCourse();
+        if (HasFatalFailure()) return;
+        Seconds(kSpawnSeconds);
+    }
+    void LoadCourse() {
         vl::Logger::SetStderrLevel(vl::LogLevel::Error);
         vl::Engine::Reset();
         vl::PlayerPrefs::OpenTemporary();
