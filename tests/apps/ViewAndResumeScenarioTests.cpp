@@ -1,7 +1,7 @@
 // The view ads, the start-up app-open ad and the resume ad as the runner plays them: the bundled assets
-// booted, a returning player (not the first open, three scene starts, a game played), a game manager and
-// a resume manager in the scene; the ad SDK and the start-up app-open request at 0.5 s, the game
-// manager's ad loading at 8 s, the MREC shown at 12 s, the app in the background from 20 to 22 s, the
+// booted, a returning player (not the first open, three scene starts, a game played); the boot screen
+// starts the ad SDK and asks for the start-up app-open ad, the lobby (with its game manager and resume
+// manager) loads the ad formats; the MREC shown at 12 s, the app in the background from 20 to 22 s, the
 // win screen's interstitial at 27 s; 30 s at 1/60 s.
 #include <gtest/gtest.h>
 
@@ -71,8 +71,6 @@ TEST_P(ViewAndResumeScenario, SendsTheExpectedAnalyticsAndAttributionLines) {
     }
     ASSERT_TRUE(vl::OpenEventLog(events_, error)) << error;
     ASSERT_TRUE(vl::DataBoot(VAULTLINE_ASSETS_DIR, "", error)) << error;
-    GameManager* game = vl::GameObject::Create("GameManager")->AddComponent<GameManager>();
-    vl::GameObject::Create("ResumeManager")->AddComponent<ResumeManager>();
     ASSERT_TRUE(IAdService::instance) << "the boot scene starts the ad service";
 
     struct Step {
@@ -80,13 +78,11 @@ TEST_P(ViewAndResumeScenario, SendsTheExpectedAnalyticsAndAttributionLines) {
         std::function<void()> run;
     };
     const std::vector<Step> steps = {
-        {0.5f,
+        {12.f,
          [] {
-             IAdService::instance->InitAdService();
-             OpenAdsManager::Instance().LoadAndShowIfAvailable(false, nullptr);
+             ASSERT_TRUE(GameManager::Instance) << "the lobby's game manager";
+             GameManager::Instance->ShowMrec(true, PositionADS::CenterLeft);
          }},
-        {8.f, [game] { game->LoadAds(); }},
-        {12.f, [game] { game->ShowMrec(true, PositionADS::CenterLeft); }},
         {20.f, [] { vl::InputSimulator::SetPaused(true); }},
         {22.f, [] { vl::InputSimulator::SetPaused(false); }},
         {27.f, [] { IAdService::instance->ShowInter("GameWin", nullptr); }},

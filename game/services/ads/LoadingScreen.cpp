@@ -145,8 +145,9 @@ vl::Task<void> LoadingScreen::LoadRoutine(vl::Ref<LoadingScreen> self) {
     if (IGameManager* game = IGameManager::Instance.get())
         game->LoadAds();
     else
-        vl::LogErrorFormat("LoadingScreen: no game manager in the scene \"{}\"; the ad formats are not loaded",
-                           vl::SceneManager::GetActiveScene()->name());
+        vl::LogErrorFormat(
+            "LoadingScreen: no game manager in the scene \"{}\"; the ad formats are not loaded",
+            vl::SceneManager::GetActiveScene()->name());
 }
 
 void LoadingScreen::Update() {

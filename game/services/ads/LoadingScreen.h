@@ -42,7 +42,7 @@ public:
 
     // Editor-set.
     vl::Ref<vl::Slider> loadingSlider;
-    vl::Ref<vl::Text> loadingText;  // may be left empty: only the bar moves
+    vl::Ref<vl::Text> loadingText;    // may be left empty: only the bar moves
     std::string menuScene = "Lobby";  // the lobby's scene name
 
     float _value = 0.f;  // the bar's target: the lobby load's progress

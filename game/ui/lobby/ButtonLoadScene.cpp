@@ -2,10 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/ui/Text.h"
 #include "engine/core/Scene.h"
 #include "engine/data/SceneManager.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Text.h"
 #include "game/foundation/flow/IGameManager.h"
 #include "game/foundation/ports/IGameTrackingService.h"
 #include "game/foundation/prefs/GamePreference.h"
@@ -50,7 +50,8 @@ int ButtonLoadScene::WorldId(const char* who) const {
     if (!game) return -1;
     const int w = game->GetSceneIndex(sceneName);
     if (w < 0)
-        vl::LogErrorFormat("{}: the scene \"{}\" is not in the build list; nothing is loaded", who, sceneName);
+        vl::LogErrorFormat("{}: the scene \"{}\" is not in the build list; nothing is loaded", who,
+                           sceneName);
     return w;
 }
 

@@ -13,16 +13,16 @@
 namespace MainGame::UI {
 
 struct LevelSelectUISO {
-    std::string name;                 // the record's own name, used in the entry object's name
-    std::int32_t indexRoot = 0;       // the map's start panel on the select screen
+    std::string name;            // the record's own name, used in the entry object's name
+    std::int32_t indexRoot = 0;  // the map's start panel on the select screen
     std::string displayName;
-    std::int32_t indexScene = 0;      // build index
+    std::int32_t indexScene = 0;  // build index
     std::shared_ptr<const vl::Sprite> img;
     std::shared_ptr<const vl::Sprite> background;
     vl::Color color = vl::Color::white;  // the background's colour
-    bool isSpecial = false;     // takes no place in the map order; always open
-    bool isReward = false;      // a locked entry opens for a rewarded ad
-    bool isCommingSoon = false;  // a locked placeholder
+    bool isSpecial = false;              // takes no place in the map order; always open
+    bool isReward = false;               // a locked entry opens for a rewarded ad
+    bool isCommingSoon = false;          // a locked placeholder
 };
 
 }  // namespace MainGame::UI

@@ -30,8 +30,8 @@ void LevelUISpawnerByOrder::SpawnByOrder() {
 
     std::vector<std::int32_t> ids = MapOrder::Parse(orderString);
     if (ids.empty()) {
-        vl::LogWarningFormat("LevelUISpawnerByOrder: no map id in the order \"{}\"; using \"{}\"", orderString,
-                             kDefaultOrder);
+        vl::LogWarningFormat("LevelUISpawnerByOrder: no map id in the order \"{}\"; using \"{}\"",
+                             orderString, kDefaultOrder);
         orderString = kDefaultOrder;
         ids = MapOrder::Parse(orderString);
     }

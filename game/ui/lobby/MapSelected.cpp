@@ -86,7 +86,8 @@ bool MapSelected::SetUpBase() {
     }
     if (vl::GameObject* panel = StartPanel()) {
         if (ButtonLoadScene* load = panel->GetComponent<ButtonLoadScene>()) {
-            if (vl::Text* text = load->textMap.get()) text->set_text("MAP " + std::to_string(detail->orderIndex));
+            if (vl::Text* text = load->textMap.get())
+                text->set_text("MAP " + std::to_string(detail->orderIndex));
         }
     } else {
         vl::LogWarningFormat("MapSelected {}: no start panel {} on the select screen", gameObject()->name(),
@@ -116,8 +117,8 @@ bool MapSelectedLevelIndex::IsMapUnlocked(std::int32_t index) {
     if (index <= 0) return true;  // the first map, and special entries (-1)
     if (const IGameManager* game = IGameManager::Instance.get(); game && game->IsToolCheat()) return true;
     if (!preferenceService) preferenceService = Scripts::GameService::Preference::GamePreference::Instance();
-    const LevelSelectUISO* data = objDetail && objDetail->levelSelectUiso ? objDetail->levelSelectUiso.get()
-                                                                           : nullptr;
+    const LevelSelectUISO* data =
+        objDetail && objDetail->levelSelectUiso ? objDetail->levelSelectUiso.get() : nullptr;
     if (data && preferenceService->GetUnlockMap(data->displayName)) return true;
     return preferenceService->GetLevel() >= index;
 }

@@ -5,9 +5,9 @@
 
 namespace MainGame::UI {
 
-inline constexpr float kScreenInTime = 0.3f;    // seconds
-inline constexpr float kScreenInScale = 0.8f;   // the scale the screen grows from
-inline constexpr float kScreenOutTime = 0.5f;   // seconds
+inline constexpr float kScreenInTime = 0.3f;   // seconds
+inline constexpr float kScreenInScale = 0.8f;  // the scale the screen grows from
+inline constexpr float kScreenOutTime = 0.5f;  // seconds
 
 void FadeScaleIn(ScreenMgr::BaseScreen& screen);
 void FadeOut(ScreenMgr::BaseScreen& screen);

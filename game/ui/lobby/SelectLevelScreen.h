@@ -22,7 +22,7 @@ public:
     static constexpr const char* kInterSource = "SelectlevelScreen";
 
     vl::Ref<LevelUISpawnerByOrder> spawnerByOrder;
-    vl::Ref<vl::Transform> parent;                 // the entries' container
+    vl::Ref<vl::Transform> parent;                // the entries' container
     std::vector<vl::Ref<vl::GameObject>> panels;  // the maps' start panels, by `indexRoot`
 
     void Awake() override;
