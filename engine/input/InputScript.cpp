@@ -269,11 +269,14 @@ void PlayDue() {
     const int frame = Time::frameCount();
     // Swipes under way first: their moves were queued before anything a later line adds.
     std::erase_if(p.swipes, [frame](Swipe& s) { return !QueueSwipeMove(s, frame); });
+    bool played = false;
     while (p.next < p.lines.size() && Due(p.lines[p.next], p)) {
         ScriptLine& line = p.lines[p.next++];
         if (Resolve(line, p)) Emit(line, frame);
+        played = true;
     }
-    if (p.next == p.lines.size())
+    // Once, in the frame that plays the last line; no script, no line.
+    if (played && p.next == p.lines.size())
         Log("Input script " + p.source + ": all " + std::to_string(p.lines.size()) + " lines played");
 }
 
