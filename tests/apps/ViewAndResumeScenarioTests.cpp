@@ -1,27 +1,22 @@
 // The view ads, the start-up app-open ad and the resume ad as the runner plays them: the bundled assets
-// booted, a returning player (not the first open, three scene starts, a game played), a game manager and
-// a resume manager in the scene; the ad SDK and the start-up app-open request at 0.5 s, the game
-// manager's ad loading at 8 s, the MREC shown at 12 s, the app in the background from 20 to 22 s, the
+// booted, a returning player (not the first open, three scene starts, a game played); the boot screen
+// starts the ad SDK and asks for the start-up app-open ad, the lobby (with its game manager and resume
+// manager) loads the ad formats; the MREC shown at 12 s, the app in the background from 20 to 22 s, the
 // win screen's interstitial at 27 s; 30 s at 1/60 s.
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/foundation/flow/GameManager.h"
 #include "game/foundation/ports/IAdService.h"
-#include "game/services/ads/OpenAdsManager.h"
-#include "game/services/ads/ResumeManager.h"
 #include "tests/apps/RunnerScenario.h"
 #include "tests/support/CaseName.h"
 
 namespace {
 
 using MainGame::Controllers::GameManager;
-using MainGame::Services::AdsService::ResumeManager;
-using MainGame::Services::AdsService::Manager::OpenAdsManager;
 using MainGame::Services::AdsService::Manager::PositionADS;
 using MainGame::Services::Interfaces::IAdService;
 
@@ -38,18 +33,14 @@ TEST_P(ViewAndResumeScenario, SendsTheExpectedAnalyticsAndAttributionLines) {
     vl::PlayerPrefs::SetInt("user_first_open_level", 3);
     vl::PlayerPrefs::SetInt("played_game", 1);
     ASSERT_NO_FATAL_FAILURE(StartAsTheRunner());
-    GameManager* game = vl::GameObject::Create("GameManager")->AddComponent<GameManager>();
-    vl::GameObject::Create("ResumeManager")->AddComponent<ResumeManager>();
     ASSERT_TRUE(IAdService::instance) << "the boot scene starts the ad service";
 
     const std::vector<Step> steps = {
-        {0.5f,
+        {12.f,
          [] {
-             IAdService::instance->InitAdService();
-             OpenAdsManager::Instance().LoadAndShowIfAvailable(false, nullptr);
+             ASSERT_TRUE(GameManager::Instance) << "the lobby's game manager";
+             GameManager::Instance->ShowMrec(true, PositionADS::CenterLeft);
          }},
-        {8.f, [game] { game->LoadAds(); }},
-        {12.f, [game] { game->ShowMrec(true, PositionADS::CenterLeft); }},
         {20.f, [] { vl::InputSimulator::SetPaused(true); }},
         {22.f, [] { vl::InputSimulator::SetPaused(false); }},
         {27.f, [] { IAdService::instance->ShowInter("GameWin", nullptr); }},
