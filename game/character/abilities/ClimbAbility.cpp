@@ -88,11 +88,11 @@ void ClimbAbility::Awake() {
     for (const vl::Vector2& key : defaultMatchingCurve) _defaultCurve.AddKey(key.x, key.y);
     if (_defaultCurve.length() == 0) _defaultCurve = vl::AnimationCurve::Linear(0.f, 0.f, 1.f, 1.f);
 
-    const char* missing = !grabReference ? "a grab reference"
-                          : !_climbIK    ? "a ClimbIK"
-                          : !_mainCamera ? "a main camera"
-                          : !_mover      ? "a mover"
-                          : !_capsule    ? "a capsule"
+    const char* missing = !grabReference ? "grab reference"
+                          : !_climbIK    ? "ClimbIK"
+                          : !_mainCamera ? "main camera"
+                          : !_mover      ? "mover"
+                          : !_capsule    ? "capsule"
                                          : nullptr;
     _usable = missing == nullptr;
     if (missing)
