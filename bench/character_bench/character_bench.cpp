@@ -72,12 +72,12 @@ struct CharacterCourse {
         const TemplateRef character = Resources::LoadTemplate("Characters/Character");
         const Course& c = LoadCourse();
         for (int i = 0; i < count && i < static_cast<int>(c.chars.size()); ++i) {
-            const CharSpec& spec = c.chars[static_cast<std::size_t>(i)];
-            GameObject* go = Instantiate(character, spec.start, Quaternion::identity);
+            const CharSpec& walker = c.chars[static_cast<std::size_t>(i)];
+            GameObject* go = Instantiate(character, walker.start, Quaternion::identity);
             if (!go) throw std::runtime_error("the character template did not instantiate");
             auto* runner = go->AddComponent<CourseSteer>();
-            runner->vx = spec.vx;
-            runner->vz = spec.vz;
+            runner->vx = walker.vx;
+            runner->vz = walker.vz;
             characters.push_back(go);
         }
     }

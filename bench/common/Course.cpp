@@ -72,10 +72,10 @@ BareWalkers::BareWalkers(int count) {
     BuildCourseBoxes();
     const Course& c = LoadCourse();
     for (int i = 0; i < count && i < static_cast<int>(c.chars.size()); ++i) {
-        const CharSpec& spec = c.chars[static_cast<std::size_t>(i)];
+        const CharSpec& walker = c.chars[static_cast<std::size_t>(i)];
         GameObject* go = GameObject::Create("Walker");
         go->set_layer(3);
-        go->transform()->set_position(spec.start);
+        go->transform()->set_position(walker.start);
         auto* cc = go->AddComponent<CharacterController>();
         cc->set_height(kCharHeight);
         cc->set_radius(kCharRadius);
@@ -84,8 +84,8 @@ BareWalkers::BareWalkers(int count) {
         cc->set_slopeLimit(kCharSlope);
         cc->set_center({0, kCharHeight / 2, 0});
         controllers.push_back(cc);
-        vx.push_back(spec.vx);
-        vz.push_back(spec.vz);
+        vx.push_back(walker.vx);
+        vz.push_back(walker.vz);
         vy.push_back(0.f);
     }
     Engine::Frame(kCourseDt);  // time for the controllers' velocity
