@@ -26,7 +26,7 @@ struct Options {
     std::string remoteFile;
     std::string inputFile;
     std::string assetsDir;
-    std::vector<std::string> traces;   // --trace: names of the objects to trace, in flag order
+    std::vector<std::string> traces;  // --trace: names of the objects to trace, in flag order
     bool help = false;
 };
 

@@ -1,8 +1,8 @@
 // vaultline: boots the game headless and runs its frame loop.
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,9 +22,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/sdk/Sdk.h"
 #include "engine/sdk/SdkScenario.h"
-#include "engine/ui/Screen.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/text/Excerpt.h"
+#include "engine/ui/Screen.h"
 #ifdef VAULTLINE_HAS_GAME_UI
 #include "engine/core/Time.h"
 #include "game/ui/screens/BaseScreen.h"
@@ -50,8 +50,9 @@ int main(int argc, char** argv) {
     Logger::ParseLevel(opt.logLevel, level);
     Logger::SetStderrLevel(level);
 
-    Random::InitState(opt.seed ? *opt.seed
-                               : static_cast<std::uint32_t>(Clock::UtcNow().ticks ^ (Clock::UtcNow().ticks >> 32)));
+    Random::InitState(
+        opt.seed ? *opt.seed
+                 : static_cast<std::uint32_t>(Clock::UtcNow().ticks ^ (Clock::UtcNow().ticks >> 32)));
     if (!opt.dataDir.empty()) Application::SetPersistentDataPath(opt.dataDir);
     PlayerPrefs::Open(Application::persistentDataPath());
 
@@ -89,7 +90,8 @@ int main(int argc, char** argv) {
     auto reportScreen = [](const char* what, ScreenMgr::BaseScreen* screen) {
         if (!screen) return;
         const std::string name = screen->gameObject()->name();
-        std::printf("screen %s %s at frame %d, t=%.2fs\n", name.c_str(), what, Time::frameCount(), Time::unscaledTime());
+        std::printf("screen %s %s at frame %d, t=%.2fs\n", name.c_str(), what, Time::frameCount(),
+                    Time::unscaledTime());
         Sdk::WriteEvent("screen", name, {EventField{"state", std::string(what)}});
     };
     auto shown = ScreenMgr::ScreenManager::onScreenShow.Subscribe(
@@ -119,8 +121,8 @@ int main(int argc, char** argv) {
         if (active.name() != lastScene) {
             lastScene = active.name();
             Sdk::WriteEvent("scene", lastScene, {});
-            std::printf("scene %s (index %d) at frame %lld, t=%.2fs\n", lastScene.c_str(), active.buildIndex(), frame,
-                        Time::unscaledTime());
+            std::printf("scene %s (index %d) at frame %lld, t=%.2fs\n", lastScene.c_str(),
+                        active.buildIndex(), frame, Time::unscaledTime());
         }
         for (auto& trace : traces) trace.Sample();
         if (opt.realtime) {
@@ -128,10 +130,10 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_until(due);
         }
     }
-    Application::Quit();   // flushes the store, as a phone's engine does on quit
+    Application::Quit();  // flushes the store, as a phone's engine does on quit
     std::printf("ran %lld frames, %.2f s of game time, %zu objects, scene %s\n", frame, Time::unscaledTime(),
                 Objects::AllGameObjects(true).size(), Engine::ActiveScene().name().c_str());
-    Engine::Reset();   // every object's OnDestroy runs and nothing is left behind at exit
+    Engine::Reset();  // every object's OnDestroy runs and nothing is left behind at exit
     PlayerPrefs::Close();
     return 0;
 }

@@ -25,9 +25,11 @@ constexpr float kDt = 1.f / 60.f;
 std::shared_ptr<AnimationClip> MoveClip(const char* name, Vector2 dir, float speed) {
     auto c = std::make_shared<AnimationClip>(name, 0.9f);
     c->loop = true;
-    c->rootPosition.Set(0, AnimationCurve({{0, 0}, {0.5f, dir.x * speed * 0.25f}, {1, dir.x * speed * 0.9f}}));
+    c->rootPosition.Set(0,
+                        AnimationCurve({{0, 0}, {0.5f, dir.x * speed * 0.25f}, {1, dir.x * speed * 0.9f}}));
     c->rootPosition.Set(1, AnimationCurve({{0, 0}, {0.25f, 0.03f}, {0.5f, 0}, {0.75f, 0.03f}, {1, 0}}));
-    c->rootPosition.Set(2, AnimationCurve({{0, 0}, {0.5f, dir.y * speed * 0.45f}, {1, dir.y * speed * 0.9f}}));
+    c->rootPosition.Set(2,
+                        AnimationCurve({{0, 0}, {0.5f, dir.y * speed * 0.45f}, {1, dir.y * speed * 0.9f}}));
     c->rootRotation.Set(1, AnimationCurve({{0, 0}, {0.5f, 2.f}, {1, 0}}));
     c->SetCurve("FootIK", AnimationCurve({{0, 0}, {0.3f, 1}, {0.6f, 0}, {1, 1}}));
     c->SetPose(HumanBodyBones::LeftFoot, {-0.1f, 0, 0});
@@ -38,10 +40,13 @@ std::shared_ptr<AnimationClip> MoveClip(const char* name, Vector2 dir, float spe
 struct BlendClip {
     const char* name;
     Vector2 dir;
-    float speed;   // metres per second
+    float speed;  // metres per second
 };
-const BlendClip kBlend[] = {
-    {"Idle", {0, 0}, 0}, {"Forward", {0, 1}, 4}, {"Back", {0, -1}, 2}, {"Left", {-1, 0}, 3}, {"Right", {1, 0}, 3}};
+const BlendClip kBlend[] = {{"Idle", {0, 0}, 0},
+                            {"Forward", {0, 1}, 4},
+                            {"Back", {0, -1}, 2},
+                            {"Left", {-1, 0}, 3},
+                            {"Right", {1, 0}, 3}};
 
 std::shared_ptr<const AnimatorController> BenchController() {
     AnimatorControllerBuilder b("Bench");
@@ -139,7 +144,8 @@ void BM_Tweens(benchmark::State& state) {
         float* v = &values[static_cast<std::size_t>(made)];
         switch (k % 6) {
             case 0:
-                Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, 1.f, 0.7f).SetLoops(-1, LoopType::Yoyo);
+                Tweens::To([v] { return *v; }, [v](float x) { *v = x; }, 1.f, 0.7f)
+                    .SetLoops(-1, LoopType::Yoyo);
                 ++made;
                 break;
             case 1:
@@ -147,7 +153,9 @@ void BM_Tweens(benchmark::State& state) {
                 ++made;
                 break;
             case 2:
-                DOLocalRotate(t, {0, 0, 360.f}, 2.f, RotateMode::FastBeyond360).SetLoops(-1).SetEase(Ease::Linear);
+                DOLocalRotate(t, {0, 0, 360.f}, 2.f, RotateMode::FastBeyond360)
+                    .SetLoops(-1)
+                    .SetEase(Ease::Linear);
                 ++made;
                 break;
             case 3:
@@ -164,7 +172,9 @@ void BM_Tweens(benchmark::State& state) {
                     continue;
                 }
                 auto s = Tweens::Sequence();
-                s.Append(DOScaleY(t, 0.5f, 0.2f)).Append(DOScaleY(t, 1.f, 0.2f).SetEase(Ease::OutBounce)).AppendInterval(0.3f);
+                s.Append(DOScaleY(t, 0.5f, 0.2f))
+                    .Append(DOScaleY(t, 1.f, 0.2f).SetEase(Ease::OutBounce))
+                    .AppendInterval(0.3f);
                 s.SetLoops(-1);
                 made += 3;
                 break;
@@ -173,7 +183,7 @@ void BM_Tweens(benchmark::State& state) {
     }
     Engine::RunFrames(5, kDt);
     const double allocsPerFrame = RunFrames(state);
-    state.counters["tweens"] = static_cast<double>(n);   // sequences count their three
+    state.counters["tweens"] = static_cast<double>(n);  // sequences count their three
     state.counters["playing_roots"] = static_cast<double>(Tweens::TotalPlaying());
     state.counters["allocs_per_frame"] = allocsPerFrame;
     state.counters["per_tween"] = PerItem(state, n);
@@ -187,7 +197,8 @@ void BM_TweensBaselineEase(benchmark::State& state) {
     std::vector<float> values(static_cast<std::size_t>(n));
     float t = 0;
     for (auto _ : state) {
-        for (int i = 0; i < n; ++i) values[static_cast<std::size_t>(i)] = EaseValue(static_cast<Ease>(i % 9), t);
+        for (int i = 0; i < n; ++i)
+            values[static_cast<std::size_t>(i)] = EaseValue(static_cast<Ease>(i % 9), t);
         benchmark::DoNotOptimize(values.data());
         t = t > 0.98f ? 0.f : t + 0.01f;
     }

@@ -17,8 +17,8 @@ std::string MakeDocument(int objects) {
         const std::string n = std::to_string(i);
         s += R"({"id": )" + n + R"(, "name": "Prop )" + n + R"(", "transform": {"position": [)" + n +
              R"(, 0.5, -3.25], "rotation": [0, 45, 0]}, "components": [)"
-             R"({"type": "Mover", "fields": {"speed": 2.5, "path": [[0, 0, 0], [1, 0, 2]], "target": )" + n +
-             R"(}}, {"type": "Spinner", "fields": {"axis": [0, 1, 0], "rate": 90, "spin": "Fast"}}]})";
+             R"({"type": "Mover", "fields": {"speed": 2.5, "path": [[0, 0, 0], [1, 0, 2]], "target": )" +
+             n + R"(}}, {"type": "Spinner", "fields": {"axis": [0, 1, 0], "rate": 90, "spin": "Fast"}}]})";
     }
     return s + "]}";
 }

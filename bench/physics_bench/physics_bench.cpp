@@ -38,7 +38,7 @@ constexpr float kHeight = kCharHeight, kRadius = kCharRadius;
 
 void BM_CharacterMove(benchmark::State& state) {
     BareWalkers course(static_cast<int>(state.range(0)));
-    for (int i = 0; i < 120; ++i) course.Step();   // land and settle into walking
+    for (int i = 0; i < 120; ++i) course.Step();  // land and settle into walking
     long steps = 0;
     const std::uint64_t news = bench::AllocationCount();
     const long bullet = g_bulletAllocs;
@@ -46,11 +46,12 @@ void BM_CharacterMove(benchmark::State& state) {
         course.Step();
         ++steps;
     }
-    const std::uint64_t allocs = bench::AllocationCount() - news;   // before the counters below allocate
+    const std::uint64_t allocs = bench::AllocationCount() - news;  // before the counters below allocate
     int grounded = 0;
     for (auto* cc : course.controllers) grounded += cc->isGrounded();
     state.counters["allocs_per_step"] = static_cast<double>(allocs) / static_cast<double>(steps);
-    state.counters["bullet_allocs_per_step"] = static_cast<double>(g_bulletAllocs - bullet) / static_cast<double>(steps);
+    state.counters["bullet_allocs_per_step"] =
+        static_cast<double>(g_bulletAllocs - bullet) / static_cast<double>(steps);
     state.counters["grounded"] = grounded;
     state.SetItemsProcessed(steps * state.range(0));
 }
@@ -71,7 +72,8 @@ struct RawWorld {
             shape->setMargin(0.01f);
             auto obj = std::make_unique<btCollisionObject>();
             obj->setCollisionShape(shape.get());
-            obj->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(b.center.x, b.center.y, b.center.z)));
+            obj->setWorldTransform(
+                btTransform(btQuaternion::getIdentity(), btVector3(b.center.x, b.center.y, b.center.z)));
             world.addCollisionObject(obj.get());
             shapes.push_back(std::move(shape));
             objects.push_back(std::move(obj));
@@ -100,7 +102,8 @@ void BM_CapsuleSweepBaseline(benchmark::State& state) {
     long steps = 0;
     for (auto _ : state) {
         for (int i = 0; i < n; ++i) {
-            const btVector3 motion = btVector3(vx[static_cast<std::size_t>(i)], -2.f, vz[static_cast<std::size_t>(i)]) * kDt;
+            const btVector3 motion =
+                btVector3(vx[static_cast<std::size_t>(i)], -2.f, vz[static_cast<std::size_t>(i)]) * kDt;
             const btTransform from(btQuaternion::getIdentity(), pos[static_cast<std::size_t>(i)]);
             const btTransform to(btQuaternion::getIdentity(), pos[static_cast<std::size_t>(i)] + motion);
             btCollisionWorld::ClosestConvexResultCallback cb(from.getOrigin(), to.getOrigin());
@@ -148,8 +151,9 @@ void BM_Raycast(benchmark::State& state) {
         }
         ++iterations;
     }
-    const std::uint64_t allocs = bench::AllocationCount() - news;   // before the counters below allocate
-    state.counters["hit_ratio"] = static_cast<double>(hits) / static_cast<double>(iterations * static_cast<long>(rays.size()));
+    const std::uint64_t allocs = bench::AllocationCount() - news;  // before the counters below allocate
+    state.counters["hit_ratio"] =
+        static_cast<double>(hits) / static_cast<double>(iterations * static_cast<long>(rays.size()));
     state.counters["allocs_per_iteration"] = static_cast<double>(allocs) / static_cast<double>(iterations);
     state.SetItemsProcessed(iterations * static_cast<long>(rays.size()));
 }
@@ -170,7 +174,8 @@ void BM_RawRayTestBaseline(benchmark::State& state) {
         }
         ++iterations;
     }
-    state.counters["hit_ratio"] = static_cast<double>(hits) / static_cast<double>(iterations * static_cast<long>(rays.size()));
+    state.counters["hit_ratio"] =
+        static_cast<double>(hits) / static_cast<double>(iterations * static_cast<long>(rays.size()));
     state.SetItemsProcessed(iterations * static_cast<long>(rays.size()));
 }
 BENCHMARK(BM_RawRayTestBaseline)->Arg(2000);

@@ -31,7 +31,8 @@ std::string Num(float v) {
 // [time, value, inTangent, outTangent], or {"time", "value", "in", "out"}.
 AnimationCurve ParseCurve(const json::Value& j) {
     if (j.IsNumber()) return AnimationCurve({Keyframe(0.f, j.Float())});
-    if (!j.IsArray() || j.size() == 0) j.Fail("expected a curve (a number or a list of keys), got " + j.Describe());
+    if (!j.IsArray() || j.size() == 0)
+        j.Fail("expected a curve (a number or a list of keys), got " + j.Describe());
     std::vector<Keyframe> keys;
     std::vector<bool> linear;
     for (std::size_t i = 0; i < j.size(); ++i) {
@@ -56,7 +57,8 @@ AnimationCurve ParseCurve(const json::Value& j) {
             if (auto v = k.Optional("in")) key.inTangent = v->Float();
             if (auto v = k.Optional("out")) key.outTangent = v->Float();
         } else {
-            k.Fail("expected a key ([time, value], [time, value, in, out] or an object), got " + k.Describe());
+            k.Fail("expected a key ([time, value], [time, value, in, out] or an object), got " +
+                   k.Describe());
         }
         keys.push_back(key);
         linear.push_back(lin);
@@ -65,12 +67,14 @@ AnimationCurve ParseCurve(const json::Value& j) {
     if (bad >= 0) {
         const auto b = static_cast<std::size_t>(bad);
         std::string msg = "key time " + Num(keys[b].time);
-        msg += bad > 0 ? " is not after the previous key's " + Num(keys[b - 1].time) : " is not a finite number";
+        msg +=
+            bad > 0 ? " is not after the previous key's " + Num(keys[b - 1].time) : " is not a finite number";
         j.At(b).Fail(msg + " (keys must be in time order)");
     }
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (!linear[i]) continue;
-        if (i > 0) keys[i].inTangent = (keys[i].value - keys[i - 1].value) / (keys[i].time - keys[i - 1].time);
+        if (i > 0)
+            keys[i].inTangent = (keys[i].value - keys[i - 1].value) / (keys[i].time - keys[i - 1].time);
         if (i + 1 < keys.size())
             keys[i].outTangent = (keys[i + 1].value - keys[i].value) / (keys[i + 1].time - keys[i].time);
         if (i == 0) keys[i].inTangent = keys[i].outTangent;
@@ -119,7 +123,8 @@ std::shared_ptr<AnimationClip> ParseClipObject(const json::Value& j, std::string
             ev.time = e.Required("time").Float(0.f, 1.f, "a normalised time");
             const json::Value function = e.Required("function");
             ev.functionName = function.String("a function name");
-            if (ev.functionName.empty()) function.Fail("expected a function name, got " + function.Describe());
+            if (ev.functionName.empty())
+                function.Fail("expected a function name, got " + function.Describe());
             if (auto v = e.Optional("float")) ev.floatParameter = v->Float();
             if (auto v = e.Optional("int"))
                 ev.intParameter = v->Int(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
@@ -182,7 +187,8 @@ std::shared_ptr<const T> Guarded(std::string_view source, std::string* error, F&
     return nullptr;
 }
 
-std::shared_ptr<const AnimatorController> ParseControllerJson(const json::Value& j, const std::string& source);
+std::shared_ptr<const AnimatorController> ParseControllerJson(const json::Value& j,
+                                                              const std::string& source);
 
 // Reads and parses a resource's file once; later loads of the same file share the parsed asset. A file
 // that cannot be read or parsed is not cached, so a mended file loads on the next try.
@@ -226,8 +232,8 @@ void AnimationAssets::ClearCache() {
     C().avatars.clear();
 }
 
-std::shared_ptr<const AnimationClip> AnimationAssets::ParseClip(std::string_view text, std::string_view source,
-                                                                std::string* error) {
+std::shared_ptr<const AnimationClip> AnimationAssets::ParseClip(std::string_view text,
+                                                                std::string_view source, std::string* error) {
     return Guarded<AnimationClip>(source, error, [&]() -> std::shared_ptr<const AnimationClip> {
         const json::Document doc = json::Parse(text, std::string(source));
         const json::Value root = doc.root();
@@ -235,7 +241,8 @@ std::shared_ptr<const AnimationClip> AnimationAssets::ParseClip(std::string_view
     });
 }
 
-std::shared_ptr<const AnimationClip> AnimationAssets::LoadClip(std::string_view resourcePath, std::string* error) {
+std::shared_ptr<const AnimationClip> AnimationAssets::LoadClip(std::string_view resourcePath,
+                                                               std::string* error) {
     return CachedLoad(C().clips, resourcePath, error, &AnimationAssets::ParseClip);
 }
 
@@ -297,7 +304,8 @@ AnimatorControllerBuilder::Transition ParseTransition(const json::Value& j, bool
                 "canTransitionToSelf"},
                "a transition");
     } else {
-        j.Keys({"to", "hasExitTime", "exitTime", "duration", "fixedDuration", "offset", "conditions"}, "a transition");
+        j.Keys({"to", "hasExitTime", "exitTime", "duration", "fixedDuration", "offset", "conditions"},
+               "a transition");
     }
     AnimatorControllerBuilder::Transition t;
     t.to = j.Required("to").String("a state name");
@@ -341,7 +349,8 @@ std::string PointerOf(std::string_view place) {
     return out;
 }
 
-std::shared_ptr<const AnimatorController> ParseControllerJson(const json::Value& j, const std::string& source) {
+std::shared_ptr<const AnimatorController> ParseControllerJson(const json::Value& j,
+                                                              const std::string& source) {
     j.Keys({"name", "parameters", "clips", "layers"}, "an animator controller");
     AnimatorControllerBuilder b(StemOf(source));
     if (auto v = j.Optional("name")) b.name = v->String();
@@ -363,7 +372,8 @@ std::shared_ptr<const AnimatorController> ParseControllerJson(const json::Value&
                         par.defaultFloat = v->Float();
                         break;
                     case AnimatorControllerParameterType::Int:
-                        par.defaultInt = v->Int(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+                        par.defaultInt =
+                            v->Int(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
                         break;
                     case AnimatorControllerParameterType::Bool:
                         par.defaultBool = v->Bool();
@@ -397,7 +407,8 @@ std::shared_ptr<const AnimatorController> ParseControllerJson(const json::Value&
         ls->ExpectArray("a list of layers");
         for (std::size_t li = 0; li < ls->size(); ++li) {
             const json::Value lj = ls->At(li);
-            lj.Keys({"name", "weight", "ikPass", "mask", "defaultState", "states", "anyStateTransitions"}, "a layer");
+            lj.Keys({"name", "weight", "ikPass", "mask", "defaultState", "states", "anyStateTransitions"},
+                    "a layer");
             auto& layer = b.AddLayer(li == 0 ? "Base Layer" : "Layer " + std::to_string(li));
             if (auto v = lj.Optional("name")) layer.name = v->String();
             if (auto v = lj.Optional("weight")) layer.weight = v->Float();
@@ -409,7 +420,8 @@ std::shared_ptr<const AnimatorController> ParseControllerJson(const json::Value&
                 for (std::size_t i = 0; i < m->size(); ++i) {
                     const json::Value e = m->At(i);
                     AvatarMaskBodyPart part;
-                    e.OneOf({"Root", "Body", "Head", "LeftLeg", "RightLeg", "LeftArm", "RightArm"}, "a body part");
+                    e.OneOf({"Root", "Body", "Head", "LeftLeg", "RightLeg", "LeftArm", "RightArm"},
+                            "a body part");
                     BodyPartFromName(e.String(), part);
                     layer.mask |= MaskBit(part);
                 }
@@ -418,8 +430,8 @@ std::shared_ptr<const AnimatorController> ParseControllerJson(const json::Value&
                 ss->ExpectArray("a list of states");
                 for (std::size_t si = 0; si < ss->size(); ++si) {
                     const json::Value sj = ss->At(si);
-                    sj.Keys({"name", "tag", "clip", "blend", "speed", "speedParameter", "mirror", "mirrorParameter",
-                             "transitions"},
+                    sj.Keys({"name", "tag", "clip", "blend", "speed", "speedParameter", "mirror",
+                             "mirrorParameter", "transitions"},
                             "a state");
                     auto& st = layer.AddState(sj.Required("name").String("a state name"));
                     if (auto v = sj.Optional("tag")) st.tag = v->String();

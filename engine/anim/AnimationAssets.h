@@ -23,15 +23,18 @@ std::string FileFor(std::string_view resourcePath);
 
 // Null, with the error logged (and copied to `error` when given), when the file cannot be used.
 std::shared_ptr<const AnimationClip> LoadClip(std::string_view resourcePath, std::string* error = nullptr);
-std::shared_ptr<const AnimatorController> LoadController(std::string_view resourcePath, std::string* error = nullptr);
+std::shared_ptr<const AnimatorController> LoadController(std::string_view resourcePath,
+                                                         std::string* error = nullptr);
 std::shared_ptr<const Avatar> LoadAvatar(std::string_view resourcePath, std::string* error = nullptr);
 
 // The same from JSON text; `source` names it in errors. Clips a controller names by resource path
 // are loaded from files.
-std::shared_ptr<const AnimationClip> ParseClip(std::string_view json, std::string_view source, std::string* error = nullptr);
+std::shared_ptr<const AnimationClip> ParseClip(std::string_view json, std::string_view source,
+                                               std::string* error = nullptr);
 std::shared_ptr<const AnimatorController> ParseController(std::string_view json, std::string_view source,
                                                           std::string* error = nullptr);
-std::shared_ptr<const Avatar> ParseAvatar(std::string_view json, std::string_view source, std::string* error = nullptr);
+std::shared_ptr<const Avatar> ParseAvatar(std::string_view json, std::string_view source,
+                                          std::string* error = nullptr);
 
 // Forgets every loaded file (the next load reads it again). Animators keep what they hold.
 void ClearCache();

@@ -9,10 +9,10 @@ namespace vl {
 
 namespace {
 const char* const kBoneNames[kHumanBoneCount] = {
-    "Hips",          "LeftUpperLeg",  "RightUpperLeg", "LeftLowerLeg", "RightLowerLeg", "LeftFoot",
-    "RightFoot",     "Spine",         "Chest",         "Neck",         "Head",          "LeftShoulder",
-    "RightShoulder", "LeftUpperArm",  "RightUpperArm", "LeftLowerArm", "RightLowerArm", "LeftHand",
-    "RightHand",     "LeftToes",      "RightToes"};
+    "Hips",          "LeftUpperLeg", "RightUpperLeg", "LeftLowerLeg", "RightLowerLeg", "LeftFoot",
+    "RightFoot",     "Spine",        "Chest",         "Neck",         "Head",          "LeftShoulder",
+    "RightShoulder", "LeftUpperArm", "RightUpperArm", "LeftLowerArm", "RightLowerArm", "LeftHand",
+    "RightHand",     "LeftToes",     "RightToes"};
 
 const char* const kPartNames[] = {"Root", "Body", "Head", "LeftLeg", "RightLeg", "LeftArm", "RightArm"};
 
@@ -24,7 +24,8 @@ std::string FormatFloat(float v) {
 
 std::string CheckCurve(const AnimationCurve& c, const std::string& where) {
     for (const Keyframe& k : c.keys()) {
-        if (!std::isfinite(k.value)) return where + ": key at " + FormatFloat(k.time) + " has no finite value";
+        if (!std::isfinite(k.value))
+            return where + ": key at " + FormatFloat(k.time) + " has no finite value";
     }
     return {};
 }
@@ -58,15 +59,28 @@ bool BodyPartFromName(std::string_view name, AvatarMaskBodyPart& out) {
 AvatarMaskBodyPart BodyPartOf(HumanBodyBones bone) {
     using B = HumanBodyBones;
     switch (bone) {
-        case B::LeftUpperLeg: case B::LeftLowerLeg: case B::LeftFoot: case B::LeftToes:
+        case B::LeftUpperLeg:
+        case B::LeftLowerLeg:
+        case B::LeftFoot:
+        case B::LeftToes:
             return AvatarMaskBodyPart::LeftLeg;
-        case B::RightUpperLeg: case B::RightLowerLeg: case B::RightFoot: case B::RightToes:
+        case B::RightUpperLeg:
+        case B::RightLowerLeg:
+        case B::RightFoot:
+        case B::RightToes:
             return AvatarMaskBodyPart::RightLeg;
-        case B::LeftShoulder: case B::LeftUpperArm: case B::LeftLowerArm: case B::LeftHand:
+        case B::LeftShoulder:
+        case B::LeftUpperArm:
+        case B::LeftLowerArm:
+        case B::LeftHand:
             return AvatarMaskBodyPart::LeftArm;
-        case B::RightShoulder: case B::RightUpperArm: case B::RightLowerArm: case B::RightHand:
+        case B::RightShoulder:
+        case B::RightUpperArm:
+        case B::RightLowerArm:
+        case B::RightHand:
             return AvatarMaskBodyPart::RightArm;
-        case B::Neck: case B::Head:
+        case B::Neck:
+        case B::Head:
             return AvatarMaskBodyPart::Head;
         default:
             return AvatarMaskBodyPart::Body;
@@ -76,22 +90,31 @@ AvatarMaskBodyPart BodyPartOf(HumanBodyBones bone) {
 // ---------------------------------------------------------------- Vector3Curve
 void Vector3Curve::Set(int axis, AnimationCurve curve) {
     switch (axis) {
-        case 0: x = std::move(curve); break;
-        case 1: y = std::move(curve); break;
-        default: z = std::move(curve); axis = 2; break;
+        case 0:
+            x = std::move(curve);
+            break;
+        case 1:
+            y = std::move(curve);
+            break;
+        default:
+            z = std::move(curve);
+            axis = 2;
+            break;
     }
     axes |= static_cast<std::uint8_t>(1u << axis);
 }
 
 Vector3 Vector3Curve::Evaluate(float t) const {
-    return {(axes & 1u) ? x.Evaluate(t) : 0.f, (axes & 2u) ? y.Evaluate(t) : 0.f, (axes & 4u) ? z.Evaluate(t) : 0.f};
+    return {(axes & 1u) ? x.Evaluate(t) : 0.f, (axes & 2u) ? y.Evaluate(t) : 0.f,
+            (axes & 4u) ? z.Evaluate(t) : 0.f};
 }
 
 Vector3Curve Vector3Curve::Linear(const Vector3& from, const Vector3& to) {
     Vector3Curve c;
     const bool all = from == Vector3::zero && to == Vector3::zero;
     for (int a = 0; a < 3; ++a) {
-        if (all || from[a] != to[a] || from[a] != 0.f) c.Set(a, AnimationCurve::Linear(0.f, from[a], 1.f, to[a]));
+        if (all || from[a] != to[a] || from[a] != 0.f)
+            c.Set(a, AnimationCurve::Linear(0.f, from[a], 1.f, to[a]));
     }
     return c;
 }

@@ -18,12 +18,13 @@ namespace vl {
 // Three curves for the axes of a vector; an absent axis evaluates to 0.
 struct Vector3Curve {
     AnimationCurve x, y, z;
-    std::uint8_t axes = 0;   // bit 0 x, bit 1 y, bit 2 z: which curves are present
+    std::uint8_t axes = 0;  // bit 0 x, bit 1 y, bit 2 z: which curves are present
 
     bool empty() const { return axes == 0; }
     void Set(int axis, AnimationCurve curve);
     Vector3 Evaluate(float t) const;
-    // A straight line from `from` at 0 to `to` at 1 on the axes where they differ (all three when both are 0).
+    // A straight line from `from` at 0 to `to` at 1 on the axes where they differ (all three when both are
+    // 0).
     static Vector3Curve Linear(const Vector3& from, const Vector3& to);
     static Vector3Curve Constant(const Vector3& value);
 };
@@ -32,11 +33,11 @@ struct Vector3Curve {
 struct ClipPose {
     HumanBodyBones bone = HumanBodyBones::Hips;
     Vector3Curve position;
-    Vector3Curve rotation;   // Euler angles in degrees (empty: identity)
+    Vector3Curve rotation;  // Euler angles in degrees (empty: identity)
 };
 
 struct ClipEvent {
-    float time = 0;   // normalised, 0..1
+    float time = 0;  // normalised, 0..1
     std::string functionName;
     float floatParameter = 0;
     int intParameter = 0;
@@ -48,7 +49,7 @@ public:
     explicit AnimationClip(std::string name = "Clip", float length = 1.f);
 
     std::string name;
-    float length = 1.f;   // seconds of one pass; 0 makes a single pose
+    float length = 1.f;  // seconds of one pass; 0 makes a single pose
     bool loop = false;
 
     // Root motion: where the root is at each moment of the clip, in the clip's start frame (metres;
@@ -61,14 +62,14 @@ public:
 
     // Float curves by name; each drives the animator parameter of that name while the clip plays.
     const std::vector<std::pair<std::string, AnimationCurve>>& curves() const { return curves_; }
-    void SetCurve(std::string curveName, AnimationCurve curve);   // replaces a curve of the same name
-    int FindCurve(std::string_view curveName) const;              // index in curves(), or -1
+    void SetCurve(std::string curveName, AnimationCurve curve);  // replaces a curve of the same name
+    int FindCurve(std::string_view curveName) const;             // index in curves(), or -1
 
     const std::vector<ClipEvent>& events() const { return events_; }
-    void AddEvent(ClipEvent event);   // kept in time order
+    void AddEvent(ClipEvent event);  // kept in time order
 
     const std::vector<ClipPose>& poses() const { return poses_; }
-    void SetPose(ClipPose pose);   // replaces the pose of the same bone
+    void SetPose(ClipPose pose);  // replaces the pose of the same bone
     void SetPose(HumanBodyBones bone, const Vector3& position, const Vector3& eulerDegrees = Vector3::zero);
     const ClipPose* FindPose(HumanBodyBones bone) const {
         const int i = poseIndex_[static_cast<int>(bone)];

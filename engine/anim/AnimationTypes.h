@@ -83,16 +83,16 @@ AvatarMaskBodyPart BodyPartOf(HumanBodyBones bone);
 
 // A snapshot of a layer's current or next state.
 struct AnimatorStateInfo {
-    int fullPathHash = 0;    // "<layer>.<path>", e.g. "Base Layer.Air.Jump"
-    int pathHash = 0;        // the state's path in its layer, e.g. "Air.Jump"
-    int shortNameHash = 0;   // the last part of the path, e.g. "Jump"
+    int fullPathHash = 0;   // "<layer>.<path>", e.g. "Base Layer.Air.Jump"
+    int pathHash = 0;       // the state's path in its layer, e.g. "Air.Jump"
+    int shortNameHash = 0;  // the last part of the path, e.g. "Jump"
     int tagHash = 0;
     // Grows without bound: the whole part counts completed loops. A non-looping state keeps growing
     // past 1 while its pose holds at the end.
     float normalizedTime = 0;
-    float length = 0;            // seconds of one pass at the state's own speed
-    float speed = 1;             // the state's speed
-    float speedMultiplier = 1;   // its speed parameter's value (1 when it has none)
+    float length = 0;           // seconds of one pass at the state's own speed
+    float speed = 1;            // the state's speed
+    float speedMultiplier = 1;  // its speed parameter's value (1 when it has none)
     bool loop = false;
 
     // True for the full path, the path or the short name.
@@ -104,20 +104,20 @@ struct AnimatorStateInfo {
 };
 
 struct AnimatorTransitionInfo {
-    float normalizedTime = 0;   // progress of the cross-fade, 0..1
-    float duration = 0;         // seconds
-    bool anyState = false;      // a transition from any state
-    bool fromScript = false;    // started by Play/CrossFade rather than by the controller's data
+    float normalizedTime = 0;  // progress of the cross-fade, 0..1
+    float duration = 0;        // seconds
+    bool anyState = false;     // a transition from any state
+    bool fromScript = false;   // started by Play/CrossFade rather than by the controller's data
 };
 
 struct AnimatorClipInfo {
     const AnimationClip* clip = nullptr;
-    float weight = 0;   // blend weight in its state times the state's transition weight
+    float weight = 0;  // blend weight in its state times the state's transition weight
 };
 
 // What an animation event passes to its receiver (SendMessage with this as the argument).
 struct AnimationEvent {
-    float time = 0;   // normalised time of the event in its clip, 0..1
+    float time = 0;  // normalised time of the event in its clip, 0..1
     std::string functionName;
     float floatParameter = 0;
     int intParameter = 0;

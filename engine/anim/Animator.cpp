@@ -78,7 +78,8 @@ bool Resolve(AnimatorImpl& a, int hash, int& layer, int& state, std::string_view
 
 // The parameter a call names, or null after a warning: no controller, no such parameter, or another
 // type (a trigger reads as a bool when triggerOk).
-ParamValue* FindParam(AnimatorImpl& a, ParamKey key, AnimatorControllerParameterType want, bool triggerOk = false) {
+ParamValue* FindParam(AnimatorImpl& a, ParamKey key, AnimatorControllerParameterType want,
+                      bool triggerOk = false) {
     const int hash = key.hash;
     const std::string_view name = key.name;
     if (!a.controller) {
@@ -130,7 +131,8 @@ bool AnimatorImpl::FirstTime(int hash) {
 }
 
 std::string AnimatorImpl::Where() const {
-    std::string w = "Animator on \"" + (owner->gameObject() ? owner->gameObject()->name() : std::string("?")) + "\"";
+    std::string w =
+        "Animator on \"" + (owner->gameObject() ? owner->gameObject()->name() : std::string("?")) + "\"";
     if (controller) w += " (controller \"" + controller->name() + "\")";
     return w;
 }
@@ -203,7 +205,8 @@ Animator::~Animator() {
 }
 
 VL_ENUM(AnimatorUpdateMode, {"Normal", AnimatorUpdateMode::Normal},
-        {"AnimatePhysics", AnimatorUpdateMode::AnimatePhysics}, {"UnscaledTime", AnimatorUpdateMode::UnscaledTime});
+        {"AnimatePhysics", AnimatorUpdateMode::AnimatePhysics},
+        {"UnscaledTime", AnimatorUpdateMode::UnscaledTime});
 
 VL_COMPONENT(Animator, fields.Add("controller", &Animator::controllerPath)
                            .Add("avatar", &Animator::avatarPath)
@@ -216,7 +219,8 @@ VL_COMPONENT(Animator, fields.Add("controller", &Animator::controllerPath)
 
 void Animator::Awake() {
     if (!impl_->controller && !controllerPath.empty()) {
-        if (auto c = AnimationAssets::LoadController(controllerPath)) set_runtimeAnimatorController(std::move(c));
+        if (auto c = AnimationAssets::LoadController(controllerPath))
+            set_runtimeAnimatorController(std::move(c));
     }
     if (!impl_->avatar && !avatarPath.empty()) {
         if (auto a = AnimationAssets::LoadAvatar(avatarPath)) set_avatar(std::move(a));
@@ -245,8 +249,9 @@ void Animator::UpdateAll(bool physicsStep) {
     auto& r = Animators();
     if (r.dirty && r.iterating == 0) {
         std::erase(r.list, nullptr);
-        std::stable_sort(r.list.begin(), r.list.end(),
-                         [](const Animator* a, const Animator* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+        std::stable_sort(r.list.begin(), r.list.end(), [](const Animator* a, const Animator* b) {
+            return a->GetInstanceID() < b->GetInstanceID();
+        });
         r.dirty = false;
     }
     ++r.iterating;
@@ -266,9 +271,11 @@ void Animator::UpdateAll(bool physicsStep) {
 namespace {
 struct AnimatorHooks {
     AnimatorHooks() {
-        Engine::AddHook(Phase::Animation, 100, [] { Animator::UpdateAll(false); }, "Animator");
+        Engine::AddHook(
+            Phase::Animation, 100, [] { Animator::UpdateAll(false); }, "Animator");
         // Before the physics step, so bodies moved by root motion collide in the same step.
-        Engine::AddHook(Phase::FixedStep, 50, [] { Animator::UpdateAll(true); }, "Animator (physics)");
+        Engine::AddHook(
+            Phase::FixedStep, 50, [] { Animator::UpdateAll(true); }, "Animator (physics)");
     }
 };
 const AnimatorHooks animatorHooks;
@@ -488,15 +495,15 @@ void Animator::ApplyBuiltinRootMotion() {
 }
 
 // ---------------------------------------------------------------- target matching
-void Animator::MatchTarget(const Vector3& matchPosition, const Quaternion& matchRotation, AvatarTarget targetBodyPart,
-                           const MatchTargetWeightMask& weightMask, float startNormalizedTime,
-                           float targetNormalizedTime) {
+void Animator::MatchTarget(const Vector3& matchPosition, const Quaternion& matchRotation,
+                           AvatarTarget targetBodyPart, const MatchTargetWeightMask& weightMask,
+                           float startNormalizedTime, float targetNormalizedTime) {
     if (!impl_->controller || impl_->machine.layers.empty()) return;
     const auto& l = impl_->machine.layers.front();
     if (l.cur < 0) return;
     const bool loop = At(impl_->controller->layer(0).states, l.cur).loop;
-    impl_->root.match.Start(l, loop, matchPosition, matchRotation, targetBodyPart, weightMask, startNormalizedTime,
-                            targetNormalizedTime);
+    impl_->root.match.Start(l, loop, matchPosition, matchRotation, targetBodyPart, weightMask,
+                            startNormalizedTime, targetNormalizedTime);
 }
 
 void Animator::InterruptMatchTarget(bool completeMatch) {
@@ -512,13 +519,15 @@ bool Animator::isMatchingTarget() const { return impl_->root.match.active; }
 
 // ---------------------------------------------------------------- IK
 void Animator::SetIKPosition(AvatarIKGoal goal, const Vector3& position) {
-    if (!impl_->ik.inPass) impl_->Warn(0x1c0ffee, "IK goals set outside OnAnimatorIK are reset before the IK pass");
+    if (!impl_->ik.inPass)
+        impl_->Warn(0x1c0ffee, "IK goals set outside OnAnimatorIK are reset before the IK pass");
     auto& g = impl_->ik[goal];
     g.pos = position;
     g.posSet = true;
 }
 void Animator::SetIKRotation(AvatarIKGoal goal, const Quaternion& rotation) {
-    if (!impl_->ik.inPass) impl_->Warn(0x1c0ffee, "IK goals set outside OnAnimatorIK are reset before the IK pass");
+    if (!impl_->ik.inPass)
+        impl_->Warn(0x1c0ffee, "IK goals set outside OnAnimatorIK are reset before the IK pass");
     auto& g = impl_->ik[goal];
     g.rot = rotation;
     g.rotSet = true;

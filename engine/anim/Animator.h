@@ -43,12 +43,12 @@ public:
     // them; code may set the objects directly instead).
     std::string controllerPath;
     std::string avatarPath;
-    bool applyRootMotion = false;   // move the object by the animation when no OnAnimatorMove takes it
-    float speed = 1.f;              // multiplies every layer's time; 0 freezes the animator
+    bool applyRootMotion = false;  // move the object by the animation when no OnAnimatorMove takes it
+    float speed = 1.f;             // multiplies every layer's time; 0 freezes the animator
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;
-    bool keepAnimatorStateOnDisable = false;   // false: re-enabling starts again from the default states
+    bool keepAnimatorStateOnDisable = false;  // false: re-enabling starts again from the default states
     bool fireEvents = true;
-    bool logWarnings = true;   // unknown states and parameters are logged once per name
+    bool logWarnings = true;  // unknown states and parameters are logged once per name
 
     // --- Controller and avatar. ---
     const std::shared_ptr<const AnimatorController>& runtimeAnimatorController() const;
@@ -123,7 +123,9 @@ public:
         Fade(stateHash, fixedTransitionDuration, true, layer, fixedTimeOffset, true, {});
     }
     bool HasState(int layer, int stateHash) const;
-    bool HasState(int layer, std::string_view stateName) const { return HasState(layer, StringToHash(stateName)); }
+    bool HasState(int layer, std::string_view stateName) const {
+        return HasState(layer, StringToHash(stateName));
+    }
     bool IsInTransition(int layer) const;
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
     // The destination of the running transition; an empty info (all hashes 0) when not in transition.
@@ -135,9 +137,9 @@ public:
     // --- Layers. ---
     int layerCount() const;
     std::string_view GetLayerName(int layer) const;
-    int GetLayerIndex(std::string_view name) const;   // -1 when none has that name
+    int GetLayerIndex(std::string_view name) const;  // -1 when none has that name
     float GetLayerWeight(int layer) const;
-    void SetLayerWeight(int layer, float weight);     // clamped to 0..1; the base layer stays at 1
+    void SetLayerWeight(int layer, float weight);  // clamped to 0..1; the base layer stays at 1
 
     // --- Root motion of the last evaluation. ---
     Vector3 deltaPosition() const;     // world space, metres
@@ -153,9 +155,9 @@ public:
     // the root motion is bent so that the body part arrives at the target at `targetNormalizedTime`.
     // Ignored during a transition, past the end time, or without a controller; cancelled when layer 0
     // leaves the state.
-    void MatchTarget(const Vector3& matchPosition, const Quaternion& matchRotation, AvatarTarget targetBodyPart,
-                     const MatchTargetWeightMask& weightMask, float startNormalizedTime,
-                     float targetNormalizedTime = 1.f);
+    void MatchTarget(const Vector3& matchPosition, const Quaternion& matchRotation,
+                     AvatarTarget targetBodyPart, const MatchTargetWeightMask& weightMask,
+                     float startNormalizedTime, float targetNormalizedTime = 1.f);
     // With completeMatch, the next evaluation puts the body part on the target at once.
     void InterruptMatchTarget(bool completeMatch = true);
     bool isMatchingTarget() const;
@@ -163,7 +165,7 @@ public:
     // --- IK. Goals start every IK pass at the animated pose with weight 0; set them in OnAnimatorIK.
     void SetIKPosition(AvatarIKGoal goal, const Vector3& position);
     void SetIKRotation(AvatarIKGoal goal, const Quaternion& rotation);
-    void SetIKPositionWeight(AvatarIKGoal goal, float weight);   // clamped to 0..1
+    void SetIKPositionWeight(AvatarIKGoal goal, float weight);  // clamped to 0..1
     void SetIKRotationWeight(AvatarIKGoal goal, float weight);
     // The goal as set this pass, else the animated pose (world space).
     Vector3 GetIKPosition(AvatarIKGoal goal) const;

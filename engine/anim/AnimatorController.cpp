@@ -8,7 +8,9 @@ namespace vl {
 
 namespace {
 
-std::string Idx(const char* field, std::size_t i) { return std::string(field) + "[" + std::to_string(i) + "]"; }
+std::string Idx(const char* field, std::size_t i) {
+    return std::string(field) + "[" + std::to_string(i) + "]";
+}
 
 std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
@@ -19,10 +21,14 @@ std::string ShortNameOf(const std::string& path) {
 
 const char* TypeName(AnimatorControllerParameterType t) {
     switch (t) {
-        case AnimatorControllerParameterType::Float: return "Float";
-        case AnimatorControllerParameterType::Int: return "Int";
-        case AnimatorControllerParameterType::Bool: return "Bool";
-        default: return "Trigger";
+        case AnimatorControllerParameterType::Float:
+            return "Float";
+        case AnimatorControllerParameterType::Int:
+            return "Int";
+        case AnimatorControllerParameterType::Bool:
+            return "Bool";
+        default:
+            return "Trigger";
     }
 }
 
@@ -53,14 +59,16 @@ struct Compiler {
         out = Param(name);
         if (out < 0) return Fail(where, "unknown parameter " + Quote(name));
         if (params[static_cast<std::size_t>(out)].type != want)
-            return Fail(where, "parameter " + Quote(name) + " is a " + TypeName(params[static_cast<std::size_t>(out)].type) +
-                                   ", not a " + TypeName(want));
+            return Fail(where, "parameter " + Quote(name) + " is a " +
+                                   TypeName(params[static_cast<std::size_t>(out)].type) + ", not a " +
+                                   TypeName(want));
         return true;
     }
 
     bool Clip(const std::shared_ptr<const AnimationClip>& clip, const std::string& where, int& index) {
         if (!clip) return Fail(where, "missing clip");
-        if (std::string e = clip->Validate(); !e.empty()) return Fail(where, "clip " + Quote(clip->name) + ": " + e);
+        if (std::string e = clip->Validate(); !e.empty())
+            return Fail(where, "clip " + Quote(clip->name) + ": " + e);
         for (std::size_t i = 0; i < clips.size(); ++i) {
             if (clips[i].get() == clip.get()) {
                 index = static_cast<int>(i);
@@ -72,8 +80,9 @@ struct Compiler {
         return true;
     }
 
-    bool Transition(const AnimatorControllerBuilder::Transition& t, const AnimatorControllerBuilder::Layer& layer,
-                    anim::detail::Layer& cl, const std::string& where, int layerIndex) {
+    bool Transition(const AnimatorControllerBuilder::Transition& t,
+                    const AnimatorControllerBuilder::Layer& layer, anim::detail::Layer& cl,
+                    const std::string& where, int layerIndex) {
         anim::detail::Transition ct;
         ct.to = -1;
         for (std::size_t i = 0; i < layer.states.size(); ++i) {
@@ -87,10 +96,10 @@ struct Compiler {
                 }
             }
         }
-        if (ct.to < 0) return Fail(where + ".to", "unknown state " + Quote(t.to) + " in layer " + Quote(layer.name));
+        if (ct.to < 0)
+            return Fail(where + ".to", "unknown state " + Quote(t.to) + " in layer " + Quote(layer.name));
         (void)layerIndex;
-        if (!std::isfinite(t.duration) || t.duration < 0.f)
-            return Fail(where + ".duration", "is negative");
+        if (!std::isfinite(t.duration) || t.duration < 0.f) return Fail(where + ".duration", "is negative");
         if (t.hasExitTime && (!std::isfinite(t.exitTime) || t.exitTime < 0.f))
             return Fail(where + ".exitTime", "is negative");
         if (!std::isfinite(t.offset)) return Fail(where + ".offset", "not a finite number");
@@ -116,7 +125,9 @@ struct Compiler {
             const bool ok = boolish ? (c.mode == M::If || c.mode == M::IfNot)
                                     : (c.mode != M::If && c.mode != M::IfNot &&
                                        !(type == T::Float && (c.mode == M::Equals || c.mode == M::NotEqual)));
-            if (!ok) return Fail(cw + ".mode", "does not apply to the " + std::string(TypeName(type)) + " " + Quote(c.parameter));
+            if (!ok)
+                return Fail(cw + ".mode", "does not apply to the " + std::string(TypeName(type)) + " " +
+                                              Quote(c.parameter));
             cc.mode = c.mode;
             cc.threshold = c.threshold;
             cl.conditions.push_back(cc);
@@ -132,7 +143,8 @@ struct Compiler {
         cs.firstChild = static_cast<int>(cl.children.size());
         cs.loop = false;
         switch (s.motion) {
-            case MotionType::None: break;
+            case MotionType::None:
+                break;
             case MotionType::Clip: {
                 anim::detail::MotionChild child;
                 if (!Clip(s.clip, where + ".clip", child.clipIndex)) return false;
@@ -144,22 +156,25 @@ struct Compiler {
             case MotionType::Blend1D:
             case MotionType::Blend2D: {
                 const bool two = s.motion == MotionType::Blend2D;
-                if (!TypedParam(s.parameter, AnimatorControllerParameterType::Float, where + ".blend.parameter", cs.paramX))
+                if (!TypedParam(s.parameter, AnimatorControllerParameterType::Float,
+                                where + ".blend.parameter", cs.paramX))
                     return false;
                 if (cs.paramX < 0) return Fail(where + ".blend.parameter", "missing");
                 if (two) {
-                    if (!TypedParam(s.parameterY, AnimatorControllerParameterType::Float, where + ".blend.parameterY",
-                                    cs.paramY))
+                    if (!TypedParam(s.parameterY, AnimatorControllerParameterType::Float,
+                                    where + ".blend.parameterY", cs.paramY))
                         return false;
                     if (cs.paramY < 0) return Fail(where + ".blend.parameterY", "missing");
                 }
-                if (s.children.empty()) return Fail(where + ".blend.children", "a blend needs at least one clip");
+                if (s.children.empty())
+                    return Fail(where + ".blend.children", "a blend needs at least one clip");
                 for (std::size_t i = 0; i < s.children.size(); ++i) {
                     const auto& kid = s.children[i];
                     anim::detail::MotionChild child;
                     const std::string kw = where + ".blend." + Idx("children", i);
                     if (!Clip(kid.clip, kw + ".clip", child.clipIndex)) return false;
-                    if (!std::isfinite(kid.threshold) || !std::isfinite(kid.position.x) || !std::isfinite(kid.position.y))
+                    if (!std::isfinite(kid.threshold) || !std::isfinite(kid.position.x) ||
+                        !std::isfinite(kid.position.y))
                         return Fail(kw, "threshold or position is not a finite number");
                     child.clip = kid.clip.get();
                     child.threshold = kid.threshold;
@@ -168,10 +183,11 @@ struct Compiler {
                     cl.children.push_back(child);
                 }
                 if (!two) {
-                    std::stable_sort(cl.children.begin() + cs.firstChild, cl.children.end(),
-                                     [](const anim::detail::MotionChild& x, const anim::detail::MotionChild& y) {
-                                         return x.threshold < y.threshold;
-                                     });
+                    std::stable_sort(
+                        cl.children.begin() + cs.firstChild, cl.children.end(),
+                        [](const anim::detail::MotionChild& x, const anim::detail::MotionChild& y) {
+                            return x.threshold < y.threshold;
+                        });
                 }
                 break;
             }
@@ -199,7 +215,8 @@ struct Compiler {
             const auto& layer = b.layers[li];
             const std::string lw = Idx("layers", li);
             anim::detail::Layer cl;
-            cl.name = layer.name.empty() ? (li == 0 ? "Base Layer" : "Layer " + std::to_string(li)) : layer.name;
+            cl.name =
+                layer.name.empty() ? (li == 0 ? "Base Layer" : "Layer " + std::to_string(li)) : layer.name;
             cl.hash = StringToHash(cl.name);
             if (!std::isfinite(layer.weight)) return Fail(lw + ".weight", "not a finite number");
             cl.weight = li == 0 ? 1.f : std::clamp(layer.weight, 0.f, 1.f);
@@ -210,7 +227,8 @@ struct Compiler {
                 const std::string sw = lw + "." + Idx("states", si);
                 if (s.path.empty()) return Fail(sw + ".name", "empty");
                 for (std::size_t k = 0; k < si; ++k) {
-                    if (layer.states[k].path == s.path) return Fail(sw + ".name", "a second state named " + Quote(s.path));
+                    if (layer.states[k].path == s.path)
+                        return Fail(sw + ".name", "a second state named " + Quote(s.path));
                 }
                 anim::detail::State cs;
                 cs.path = s.path;
@@ -224,11 +242,11 @@ struct Compiler {
                 if (!std::isfinite(s.speed)) return Fail(sw + ".speed", "not a finite number");
                 cs.speed = s.speed;
                 cs.mirror = s.mirror;
-                if (!TypedParam(s.speedParameter, AnimatorControllerParameterType::Float, sw + ".speedParameter",
-                                cs.speedParam))
+                if (!TypedParam(s.speedParameter, AnimatorControllerParameterType::Float,
+                                sw + ".speedParameter", cs.speedParam))
                     return false;
-                if (!TypedParam(s.mirrorParameter, AnimatorControllerParameterType::Bool, sw + ".mirrorParameter",
-                                cs.mirrorParam))
+                if (!TypedParam(s.mirrorParameter, AnimatorControllerParameterType::Bool,
+                                sw + ".mirrorParameter", cs.mirrorParam))
                     return false;
                 if (!Motion(s, cs, cl, sw)) return false;
                 cl.states.push_back(std::move(cs));
@@ -239,7 +257,8 @@ struct Compiler {
                 cs.firstTransition = static_cast<int>(cl.transitions.size());
                 for (std::size_t ti = 0; ti < s.transitions.size(); ++ti) {
                     if (!Transition(s.transitions[ti], layer, cl,
-                                    lw + "." + Idx("states", si) + "." + Idx("transitions", ti), static_cast<int>(li)))
+                                    lw + "." + Idx("states", si) + "." + Idx("transitions", ti),
+                                    static_cast<int>(li)))
                         return false;
                 }
                 cs.transitionCount = static_cast<int>(cl.transitions.size()) - cs.firstTransition;
@@ -255,7 +274,8 @@ struct Compiler {
                 cl.defaultState = cl.states.empty() ? -1 : 0;
             } else {
                 for (std::size_t si = 0; si < cl.states.size(); ++si) {
-                    if (cl.states[si].path == layer.defaultState || cl.states[si].shortName == layer.defaultState) {
+                    if (cl.states[si].path == layer.defaultState ||
+                        cl.states[si].shortName == layer.defaultState) {
                         cl.defaultState = static_cast<int>(si);
                         break;
                     }
@@ -267,7 +287,6 @@ struct Compiler {
         }
         return true;
     }
-
 };
 
 }  // namespace

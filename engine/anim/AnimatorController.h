@@ -33,19 +33,34 @@ public:
         float threshold = 0;
     };
     struct Transition {
-        std::string to;                 // a state of the same layer, by path or short name
+        std::string to;  // a state of the same layer, by path or short name
         bool hasExitTime = false;
-        float exitTime = 1;             // normalised time of the source; below 1 it fires every loop
-        float duration = 0.25f;         // seconds, or a fraction of the source's length
+        float exitTime = 1;      // normalised time of the source; below 1 it fires every loop
+        float duration = 0.25f;  // seconds, or a fraction of the source's length
         bool fixedDuration = true;
-        float offset = 0;               // normalised time the destination starts at
-        bool canTransitionToSelf = false;   // any-state transitions only
+        float offset = 0;                  // normalised time the destination starts at
+        bool canTransitionToSelf = false;  // any-state transitions only
         std::vector<Condition> conditions;
 
-        Transition& ExitTime(float t) { hasExitTime = true; exitTime = t; return *this; }
-        Transition& Duration(float seconds) { duration = seconds; fixedDuration = true; return *this; }
-        Transition& NormalizedDuration(float fraction) { duration = fraction; fixedDuration = false; return *this; }
-        Transition& Offset(float normalizedTime) { offset = normalizedTime; return *this; }
+        Transition& ExitTime(float t) {
+            hasExitTime = true;
+            exitTime = t;
+            return *this;
+        }
+        Transition& Duration(float seconds) {
+            duration = seconds;
+            fixedDuration = true;
+            return *this;
+        }
+        Transition& NormalizedDuration(float fraction) {
+            duration = fraction;
+            fixedDuration = false;
+            return *this;
+        }
+        Transition& Offset(float normalizedTime) {
+            offset = normalizedTime;
+            return *this;
+        }
         Transition& When(std::string parameter, AnimatorConditionMode mode = AnimatorConditionMode::If,
                          float threshold = 0) {
             conditions.push_back({std::move(parameter), mode, threshold});
@@ -54,34 +69,58 @@ public:
     };
     struct BlendChild {
         std::shared_ptr<const AnimationClip> clip;
-        float threshold = 0;   // 1-D blends
-        Vector2 position;      // 2-D blends
+        float threshold = 0;  // 1-D blends
+        Vector2 position;     // 2-D blends
     };
     struct State {
-        std::string path;   // "Air.Jump": dots separate sub-machines; the short name is the last part
+        std::string path;  // "Air.Jump": dots separate sub-machines; the short name is the last part
         std::string tag;
         MotionType motion = MotionType::None;
         std::shared_ptr<const AnimationClip> clip;
-        std::string parameter, parameterY;   // blend parameters (floats)
+        std::string parameter, parameterY;  // blend parameters (floats)
         std::vector<BlendChild> children;
         float speed = 1;
-        std::string speedParameter;    // a float multiplying the speed
+        std::string speedParameter;  // a float multiplying the speed
         bool mirror = false;
-        std::string mirrorParameter;   // a bool that mirrors the state while true
+        std::string mirrorParameter;  // a bool that mirrors the state while true
         std::deque<Transition> transitions;
 
-        State& Clip(std::shared_ptr<const AnimationClip> c) { motion = MotionType::Clip; clip = std::move(c); return *this; }
+        State& Clip(std::shared_ptr<const AnimationClip> c) {
+            motion = MotionType::Clip;
+            clip = std::move(c);
+            return *this;
+        }
         State& Blend1D(std::string param, std::vector<BlendChild> kids) {
-            motion = MotionType::Blend1D; parameter = std::move(param); children = std::move(kids); return *this;
+            motion = MotionType::Blend1D;
+            parameter = std::move(param);
+            children = std::move(kids);
+            return *this;
         }
         State& Blend2D(std::string paramX, std::string paramY, std::vector<BlendChild> kids) {
-            motion = MotionType::Blend2D; parameter = std::move(paramX); parameterY = std::move(paramY);
-            children = std::move(kids); return *this;
+            motion = MotionType::Blend2D;
+            parameter = std::move(paramX);
+            parameterY = std::move(paramY);
+            children = std::move(kids);
+            return *this;
         }
-        State& Speed(float s, std::string multiplier = {}) { speed = s; speedParameter = std::move(multiplier); return *this; }
-        State& Tag(std::string t) { tag = std::move(t); return *this; }
-        State& Mirror(std::string boolParameter) { mirrorParameter = std::move(boolParameter); return *this; }
-        Transition& AddTransition(std::string to) { transitions.push_back({}); transitions.back().to = std::move(to); return transitions.back(); }
+        State& Speed(float s, std::string multiplier = {}) {
+            speed = s;
+            speedParameter = std::move(multiplier);
+            return *this;
+        }
+        State& Tag(std::string t) {
+            tag = std::move(t);
+            return *this;
+        }
+        State& Mirror(std::string boolParameter) {
+            mirrorParameter = std::move(boolParameter);
+            return *this;
+        }
+        Transition& AddTransition(std::string to) {
+            transitions.push_back({});
+            transitions.back().to = std::move(to);
+            return transitions.back();
+        }
         // The automatic "then go to" step: leaves at `exitTime` with a cross-fade of `duration` seconds.
         Transition& Then(std::string to, float exitTime = 1, float duration = 0.25f) {
             return AddTransition(std::move(to)).ExitTime(exitTime).Duration(duration);
@@ -89,21 +128,39 @@ public:
     };
     struct Layer {
         std::string name;
-        float weight = 1;   // the base layer always counts as 1
+        float weight = 1;  // the base layer always counts as 1
         bool ikPass = false;
-        std::uint32_t mask = kAllBodyParts;   // AvatarMaskBodyPart bits this layer overrides
-        std::string defaultState;             // empty: the first state
+        std::uint32_t mask = kAllBodyParts;  // AvatarMaskBodyPart bits this layer overrides
+        std::string defaultState;            // empty: the first state
         std::deque<State> states;
         std::deque<Transition> anyState;
 
-        State& AddState(std::string path) { states.push_back({}); states.back().path = std::move(path); return states.back(); }
-        Transition& AddAnyStateTransition(std::string to) {
-            anyState.push_back({}); anyState.back().to = std::move(to); return anyState.back();
+        State& AddState(std::string path) {
+            states.push_back({});
+            states.back().path = std::move(path);
+            return states.back();
         }
-        Layer& Weight(float w) { weight = w; return *this; }
-        Layer& IKPass(bool on = true) { ikPass = on; return *this; }
-        Layer& Mask(std::uint32_t bits) { mask = bits; return *this; }
-        Layer& DefaultState(std::string s) { defaultState = std::move(s); return *this; }
+        Transition& AddAnyStateTransition(std::string to) {
+            anyState.push_back({});
+            anyState.back().to = std::move(to);
+            return anyState.back();
+        }
+        Layer& Weight(float w) {
+            weight = w;
+            return *this;
+        }
+        Layer& IKPass(bool on = true) {
+            ikPass = on;
+            return *this;
+        }
+        Layer& Mask(std::uint32_t bits) {
+            mask = bits;
+            return *this;
+        }
+        Layer& DefaultState(std::string s) {
+            defaultState = std::move(s);
+            return *this;
+        }
     };
     struct Parameter {
         std::string name;
@@ -113,7 +170,8 @@ public:
         bool defaultBool = false;
     };
 
-    explicit AnimatorControllerBuilder(std::string controllerName = "Controller") : name(std::move(controllerName)) {}
+    explicit AnimatorControllerBuilder(std::string controllerName = "Controller")
+        : name(std::move(controllerName)) {}
 
     std::string name;
     std::vector<Parameter> parameters;
@@ -123,7 +181,11 @@ public:
     AnimatorControllerBuilder& Int(std::string n, int def = 0);
     AnimatorControllerBuilder& Bool(std::string n, bool def = false);
     AnimatorControllerBuilder& Trigger(std::string n);
-    Layer& AddLayer(std::string n) { layers.push_back({}); layers.back().name = std::move(n); return layers.back(); }
+    Layer& AddLayer(std::string n) {
+        layers.push_back({});
+        layers.back().name = std::move(n);
+        return layers.back();
+    }
 
     // Checks and compiles. Null with `error` naming the place ("layers[0].states[1].transitions[0].to:
     // unknown state \"Air.Jmp\"") when something is wrong.
@@ -157,7 +219,7 @@ struct Transition {
 };
 struct MotionChild {
     const AnimationClip* clip = nullptr;
-    int clipIndex = 0;   // in AnimatorController::animationClips()
+    int clipIndex = 0;  // in AnimatorController::animationClips()
     float threshold = 0;
     Vector2 position;
 };
@@ -182,7 +244,7 @@ struct Layer {
     std::uint32_t mask = kAllBodyParts;
     int defaultState = -1;
     std::vector<State> states;
-    std::vector<Transition> transitions;   // by state, then the any-state ones
+    std::vector<Transition> transitions;  // by state, then the any-state ones
     int firstAnyState = 0, anyStateCount = 0;
     std::vector<Condition> conditions;
     std::vector<MotionChild> children;
@@ -207,7 +269,8 @@ public:
     int drivenCount() const { return static_cast<int>(driven_.size()); }
     int drivenParam(int slot) const { return driven_[static_cast<std::size_t>(slot)]; }
     int clipCurve(int clipIndex, int slot) const {
-        return curveTable_[static_cast<std::size_t>(clipIndex) * driven_.size() + static_cast<std::size_t>(slot)];
+        return curveTable_[static_cast<std::size_t>(clipIndex) * driven_.size() +
+                           static_cast<std::size_t>(slot)];
     }
     bool IsDriven(int param) const;
     int maxChildren() const { return maxChildren_; }

@@ -2,7 +2,8 @@
 
 namespace vl {
 
-void Avatar::SetBone(HumanBodyBones b, std::string path, const Vector3& restPosition, const Quaternion& restRotation) {
+void Avatar::SetBone(HumanBodyBones b, std::string path, const Vector3& restPosition,
+                     const Quaternion& restRotation) {
     const int i = static_cast<int>(b);
     if (i < 0 || i >= kHumanBoneCount) return;
     bones_[static_cast<std::size_t>(i)] = Bone{true, std::move(path), restPosition, restRotation};

@@ -18,7 +18,7 @@ class Avatar {
 public:
     struct Bone {
         bool mapped = false;
-        std::string path;   // under the animator's object: "Armature/Hips/Spine"
+        std::string path;  // under the animator's object: "Armature/Hips/Spine"
         Vector3 restPosition;
         Quaternion restRotation;
     };
@@ -31,7 +31,7 @@ public:
     void SetBone(HumanBodyBones bone, std::string path, const Vector3& restPosition = Vector3::zero,
                  const Quaternion& restRotation = Quaternion::identity);
     const Bone& bone(HumanBodyBones b) const { return bones_[static_cast<std::size_t>(b)]; }
-    bool isValid() const;   // at least one bone mapped
+    bool isValid() const;  // at least one bone mapped
 
 private:
     std::array<Bone, kHumanBoneCount> bones_{};

@@ -11,7 +11,7 @@ namespace {
 
 struct Listener {
     int id;
-    int kind;   // 0 pause, 1 focus, 2 quit
+    int kind;  // 0 pause, 1 focus, 2 quit
     std::function<void(bool)> fn;
     std::function<void()> quit;
 };
@@ -35,12 +35,13 @@ AppState& A() {
 
 std::string DefaultDataPath() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/vaultline";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/vaultline";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/vaultline";
     return "./vaultline-data";
 }
 
 void Deliver(int kind, bool value) {
-    auto copy = A().listeners;   // a listener may add or remove listeners
+    auto copy = A().listeners;  // a listener may add or remove listeners
     for (auto& l : copy) {
         if (l.kind != kind) continue;
         Engine::Guard("application listener", nullptr, [&] {
@@ -80,14 +81,16 @@ void SetPaused(bool paused) {
     if (A().paused == paused) return;
     A().paused = paused;
     Deliver(0, paused);
-    Engine::RunApplicationHook(hooks::kApplicationPause, [paused](Component* c) { c->OnApplicationPause(paused); });
+    Engine::RunApplicationHook(hooks::kApplicationPause,
+                               [paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
 void SetFocused(bool focused) {
     if (A().focused == focused) return;
     A().focused = focused;
     Deliver(1, focused);
-    Engine::RunApplicationHook(hooks::kApplicationFocus, [focused](Component* c) { c->OnApplicationFocus(focused); });
+    Engine::RunApplicationHook(hooks::kApplicationFocus,
+                               [focused](Component* c) { c->OnApplicationFocus(focused); });
 }
 
 bool isPaused() { return A().paused; }

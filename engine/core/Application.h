@@ -25,7 +25,7 @@ bool isFocused();
 // Raises the quit listeners and OnApplicationQuit once, and asks the frame loop to stop.
 void Quit();
 bool quitRequested();
-void ResetQuit();   // tests and the runner start a new run
+void ResetQuit();  // tests and the runner start a new run
 
 // The platform the game believes it runs on (the game's data was written for a phone).
 RuntimePlatform platform();

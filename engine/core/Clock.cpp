@@ -15,7 +15,7 @@ DateTime WallClock() {
 
 struct ClockState {
     DateTime base = WallClock();
-    double elapsed = 0.0;   // unscaled seconds since base
+    double elapsed = 0.0;  // unscaled seconds since base
 };
 
 ClockState& C() {
@@ -31,7 +31,7 @@ std::int64_t DaysFromCivil(int y, int m, int d) {
     const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
     const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     const std::int64_t daysSince1970 = era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-    return daysSince1970 + 719162;   // 0001-01-01 .. 1970-01-01
+    return daysSince1970 + 719162;  // 0001-01-01 .. 1970-01-01
 }
 
 void CivilFromDays(std::int64_t days0001, int& y, int& m, int& d) {
@@ -52,8 +52,8 @@ DateTime DateTime::UtcNow() { return Clock::UtcNow(); }
 
 DateTime DateTime::FromYmd(int year, int month, int day, int hour, int minute, int second) {
     std::int64_t days = DaysFromCivil(year, month, day);
-    return {days * TimeSpan::kTicksPerDay + hour * TimeSpan::kTicksPerHour + minute * TimeSpan::kTicksPerMinute +
-            second * TimeSpan::kTicksPerSecond};
+    return {days * TimeSpan::kTicksPerDay + hour * TimeSpan::kTicksPerHour +
+            minute * TimeSpan::kTicksPerMinute + second * TimeSpan::kTicksPerSecond};
 }
 
 int DateTime::Year() const {

@@ -39,7 +39,9 @@ struct DateTime {
 
     static constexpr std::int64_t kUnixEpochTicks = 621'355'968'000'000'000LL;
     static DateTime UtcNow();
-    static DateTime FromUnixSeconds(std::int64_t s) { return {kUnixEpochTicks + s * TimeSpan::kTicksPerSecond}; }
+    static DateTime FromUnixSeconds(std::int64_t s) {
+        return {kUnixEpochTicks + s * TimeSpan::kTicksPerSecond};
+    }
     static DateTime FromYmd(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
     std::int64_t ToUnixSeconds() const { return (ticks - kUnixEpochTicks) / TimeSpan::kTicksPerSecond; }
     std::int64_t Ticks() const { return ticks; }
@@ -48,17 +50,17 @@ struct DateTime {
     DateTime AddMinutes(double m) const { return AddSeconds(m * 60.0); }
     DateTime AddHours(double h) const { return AddSeconds(h * 3600.0); }
     DateTime AddDays(double d) const { return AddSeconds(d * 86400.0); }
-    DateTime Date() const { return {ticks - ticks % TimeSpan::kTicksPerDay}; }   // midnight of the day
+    DateTime Date() const { return {ticks - ticks % TimeSpan::kTicksPerDay}; }  // midnight of the day
     TimeSpan TimeOfDay() const { return {ticks % TimeSpan::kTicksPerDay}; }
     int Year() const;
     int Month() const;
     int Day() const;
     int DayOfYear() const;
-    int DayOfWeek() const;   // 0 Sunday .. 6 Saturday
+    int DayOfWeek() const;  // 0 Sunday .. 6 Saturday
     int Hour() const { return TimeOfDay().Hours(); }
     int Minute() const { return TimeOfDay().Minutes(); }
     int Second() const { return TimeOfDay().Seconds(); }
-    std::string ToIsoString() const;   // "2026-12-26T00:45:52Z"
+    std::string ToIsoString() const;  // "2026-12-26T00:45:52Z"
 
     friend TimeSpan operator-(DateTime a, DateTime b) { return {a.ticks - b.ticks}; }
     friend DateTime operator+(DateTime a, TimeSpan b) { return {a.ticks + b.ticks}; }
@@ -69,8 +71,8 @@ struct DateTime {
 namespace Clock {
 DateTime UtcNow();
 std::int64_t UnixSeconds();
-void Set(DateTime now);             // from now on the clock runs from this moment
-void Advance(TimeSpan by);          // moves the clock forward (a day, an hour) without running frames
+void Set(DateTime now);     // from now on the clock runs from this moment
+void Advance(TimeSpan by);  // moves the clock forward (a day, an hour) without running frames
 void ResetToWallClock();
 // Called by the frame loop with each frame's unscaled dt.
 void Tick(double seconds);

@@ -41,7 +41,7 @@ void Component::RegisterReceiver(std::string name, std::function<void(const Mess
 bool Component::CallReceiver(std::string_view name, const MessageArg& arg) {
     for (auto& r : receivers_) {
         if (r.first == name) {
-            auto fn = r.second;   // the receiver may re-register itself
+            auto fn = r.second;  // the receiver may re-register itself
             fn(arg);
             return true;
         }

@@ -32,7 +32,7 @@ enum : std::uint32_t {
     kApplicationPause = 1u << 3,
     kApplicationFocus = 1u << 4,
     kApplicationQuit = 1u << 5,
-    kAnimatorMove = 1u << 6,   // the animator calls these only on components that override them
+    kAnimatorMove = 1u << 6,  // the animator calls these only on components that override them
     kAnimatorIK = 1u << 7,
 };
 }
@@ -122,9 +122,9 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool live_ = false;   // OnEnable has run and OnDisable has not (it is in the frame lists)
+    bool live_ = false;  // OnEnable has run and OnDisable has not (it is in the frame lists)
     bool startQueued_ = false;
-    int slots_[3] = {-1, -1, -1};   // positions in the Update, FixedUpdate and LateUpdate lists
+    int slots_[3] = {-1, -1, -1};  // positions in the Update, FixedUpdate and LateUpdate lists
     std::vector<std::pair<std::string, std::function<void(const MessageArg&)>>> receivers_;
 };
 
@@ -141,8 +141,10 @@ constexpr std::uint32_t HookMaskOf() {
         m |= hooks::kApplicationFocus;
     if constexpr (!std::is_same_v<decltype(&T::OnApplicationQuit), void (Component::*)()>)
         m |= hooks::kApplicationQuit;
-    if constexpr (!std::is_same_v<decltype(&T::OnAnimatorMove), void (Component::*)()>) m |= hooks::kAnimatorMove;
-    if constexpr (!std::is_same_v<decltype(&T::OnAnimatorIK), void (Component::*)(int)>) m |= hooks::kAnimatorIK;
+    if constexpr (!std::is_same_v<decltype(&T::OnAnimatorMove), void (Component::*)()>)
+        m |= hooks::kAnimatorMove;
+    if constexpr (!std::is_same_v<decltype(&T::OnAnimatorIK), void (Component::*)(int)>)
+        m |= hooks::kAnimatorIK;
     return m;
 }
 

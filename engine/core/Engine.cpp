@@ -91,7 +91,7 @@ struct HookEntry {
 
 struct FrameList {
     std::vector<Component*> items;
-    bool dirty = false;     // needs compaction or re-sorting
+    bool dirty = false;  // needs compaction or re-sorting
     int iterating = 0;
 };
 
@@ -99,7 +99,7 @@ struct InvokeEntry {
     Ref<Component> target;
     std::string name;
     double at;
-    float repeat;   // <= 0: once
+    float repeat;  // <= 0: once
     bool cancelled = false;
 };
 
@@ -113,7 +113,7 @@ struct State {
     std::uint64_t hookSeq = 0;
     std::vector<std::function<void()>> resetHooks;
 
-    std::vector<std::unique_ptr<Scene>> scenes;   // load order; persistent kept separately
+    std::vector<std::unique_ptr<Scene>> scenes;  // load order; persistent kept separately
     std::unique_ptr<Scene> persistent;
     Scene* active = nullptr;
     int nextSceneHandle = 1;
@@ -145,7 +145,8 @@ constexpr std::uint32_t kListMask[3] = {hooks::kUpdate, hooks::kFixedUpdate, hoo
 
 void AddToList(int k, Component* c, int& slot) {
     auto& l = S().lists[k];
-    if (!l.items.empty() && l.items.back() && l.items.back()->GetInstanceID() > c->GetInstanceID()) l.dirty = true;
+    if (!l.items.empty() && l.items.back() && l.items.back()->GetInstanceID() > c->GetInstanceID())
+        l.dirty = true;
     slot = static_cast<int>(l.items.size());
     l.items.push_back(c);
 }
@@ -171,11 +172,11 @@ void CollectObjects(GameObject* go, bool includeInactive, std::vector<GameObject
     if (go->IsDestroying()) return;
     if (!includeInactive && !go->activeInHierarchy()) return;
     out.push_back(go);
-    for (Transform* child : go->transform()->children()) CollectObjects(child->gameObject(), includeInactive, out);
+    for (Transform* child : go->transform()->children())
+        CollectObjects(child->gameObject(), includeInactive, out);
 }
 
 }  // namespace
-
 
 void EngineAccess::EnsureDefaultScenes() {
     auto& s = S();
@@ -337,7 +338,7 @@ void EngineAccess::RunPendingStarts() {
         Component* c = s.pendingStart[i].get();
         if (!c) continue;
         c->startQueued_ = false;
-        if (c->started_ || !c->live_) continue;   // a disabled one is queued again when enabled
+        if (c->started_ || !c->live_) continue;  // a disabled one is queued again when enabled
         c->started_ = true;
         Engine::Guard("Start", c, [c] { c->Start(); });
         if (s.pendingStart[i] && c->live_) JoinLists(c);
@@ -355,9 +356,8 @@ void EngineAccess::RunStartsAndLists(int k) {
     auto& l = S().lists[k];
     if (l.dirty && l.iterating == 0) {
         std::erase(l.items, nullptr);
-        std::stable_sort(l.items.begin(), l.items.end(), [](Component* a, Component* b) {
-            return a->GetInstanceID() < b->GetInstanceID();
-        });
+        std::stable_sort(l.items.begin(), l.items.end(),
+                         [](Component* a, Component* b) { return a->GetInstanceID() < b->GetInstanceID(); });
         for (std::size_t i = 0; i < l.items.size(); ++i) l.items[i]->slots_[k] = static_cast<int>(i);
         l.dirty = false;
     }
@@ -368,12 +368,21 @@ void EngineAccess::RunStartsAndLists(int k) {
         if (!c) continue;
         try {
             switch (k) {
-                case kUpdateList: c->Update(); break;
-                case kFixedList: c->FixedUpdate(); break;
-                default: c->LateUpdate(); break;
+                case kUpdateList:
+                    c->Update();
+                    break;
+                case kFixedList:
+                    c->FixedUpdate();
+                    break;
+                default:
+                    c->LateUpdate();
+                    break;
             }
         } catch (...) {
-            Engine::ReportException(k == kUpdateList ? "Update" : k == kFixedList ? "FixedUpdate" : "LateUpdate", c);
+            Engine::ReportException(k == kUpdateList  ? "Update"
+                                    : k == kFixedList ? "FixedUpdate"
+                                                      : "LateUpdate",
+                                    c);
         }
     }
     --l.iterating;
@@ -438,7 +447,7 @@ void Engine::DestroyNow(Object* obj) {
         auto& comps = go->components_;
         for (auto it = comps.begin(); it != comps.end(); ++it) {
             if (it->get() == c) {
-                comps.erase(it);   // deletes c
+                comps.erase(it);  // deletes c
                 return;
             }
         }
@@ -499,8 +508,8 @@ void Component::InvokeRepeating(std::string_view name, float delay, float repeat
         LogErrorFormat(this, "Trying to Invoke method: {}.{} couldn't be called.", this->name(), name);
         return;
     }
-    S().invokes.push_back({Ref<Component>(this), std::string(name), Time::timeAsDouble() + std::max(0.f, delay),
-                           repeatRate});
+    S().invokes.push_back(
+        {Ref<Component>(this), std::string(name), Time::timeAsDouble() + std::max(0.f, delay), repeatRate});
 }
 
 void Component::CancelInvoke() {

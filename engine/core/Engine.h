@@ -20,7 +20,14 @@ class GameObject;
 class Object;
 class Scene;
 
-enum class Phase : std::uint8_t { FrameBegin, FixedStep, AfterUpdate, Animation, AfterLateUpdate, EndOfFrame };
+enum class Phase : std::uint8_t {
+    FrameBegin,
+    FixedStep,
+    AfterUpdate,
+    Animation,
+    AfterLateUpdate,
+    EndOfFrame
+};
 
 // Hook orders inside a phase (lower first).
 namespace HookOrder {
@@ -59,7 +66,7 @@ public:
     static void SetActiveScene(Scene* scene);
     // Destroys every root of the scene at once (OnDisable, OnDestroy) and forgets the scene.
     static void UnloadScene(Scene* scene);
-    static std::vector<Scene*> LoadedScenes();   // in load order; the persistent scene last
+    static std::vector<Scene*> LoadedScenes();  // in load order; the persistent scene last
 
     // Defers Awake/OnEnable while alive (nested scopes count), so a hierarchy built piece by piece
     // wakes up as a whole: objects in creation order, components in added order.

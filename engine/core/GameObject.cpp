@@ -134,7 +134,7 @@ void GameObject::ReplaceTransformImpl(std::unique_ptr<Transform> t) {
     }
     transform_ = t.get();
     t->MarkDirty();
-    components_[0] = std::move(t);   // deletes the old transform; its handles go empty
+    components_[0] = std::move(t);  // deletes the old transform; its handles go empty
 }
 
 void GameObject::SendMessage(std::string_view name, const MessageArg& arg, bool requireReceiver) {
@@ -202,7 +202,8 @@ void Objects::DontDestroyOnLoad(Object* obj) {
     }
     if (!go) return;
     if (go->transform()->parent()) {
-        LogWarning("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.", go);
+        LogWarning("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.",
+                   go);
         return;
     }
     Scene* from = go->scene();

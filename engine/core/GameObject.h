@@ -24,10 +24,10 @@ public:
     Transform* transform() const { return transform_; }
 
     const std::string& tag() const { return tag_; }
-    void set_tag(std::string tag);   // an unknown tag is an error logged, and the tag is kept anyway
+    void set_tag(std::string tag);  // an unknown tag is an error logged, and the tag is kept anyway
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void set_layer(int layer);   // 0..31; outside is an error logged and ignored
+    void set_layer(int layer);  // 0..31; outside is an error logged and ignored
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -37,7 +37,7 @@ public:
     std::uint32_t deactivation_count() const { return deactivations_; }
 
     Scene* scene() const;
-    bool isStatic = false;   // static geometry (the navigation mesh is built from it)
+    bool isStatic = false;  // static geometry (the navigation mesh is built from it)
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args);
@@ -82,18 +82,18 @@ private:
     friend class Transform;
     friend struct GameObjectAccess;
     explicit GameObject(std::string name);
-    void RefreshActivity();   // after a reparent
+    void RefreshActivity();  // after a reparent
     void ReplaceTransformImpl(std::unique_ptr<Transform> t);
     Component* Attach(std::unique_ptr<Component> c);
 
     Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;   // components_[0] is the transform
+    std::vector<std::unique_ptr<Component>> components_;  // components_[0] is the transform
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     std::uint32_t deactivations_ = 0;
-    Scene* scene_ = nullptr;   // for roots; children take their root's
+    Scene* scene_ = nullptr;  // for roots; children take their root's
 };
 
 // ---- Object-level statics (the engine's Object API) ----
@@ -169,7 +169,8 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return nullptr;
     if (T* t = GetComponent<T>()) return t;
     for (int i = 0; i < transform_->childCount(); ++i) {
-        if (T* t = transform_->GetChild(i)->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+        if (T* t = transform_->GetChild(i)->gameObject()->GetComponentInChildren<T>(includeInactive))
+            return t;
     }
     return nullptr;
 }

@@ -20,7 +20,7 @@ struct LoggerState {
     std::vector<SinkEntry> sinks;
     int nextId = 1;
     LogLevel stderrLevel = LogLevel::Info;
-    int depth = 0;   // a sink that logs must not recurse forever
+    int depth = 0;  // a sink that logs must not recurse forever
 };
 
 LoggerState& State() {
@@ -30,11 +30,16 @@ LoggerState& State() {
 
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "";
-        case LogLevel::Warning: return "warning: ";
-        case LogLevel::Error: return "error: ";
-        case LogLevel::Exception: return "exception: ";
-        case LogLevel::None: break;
+        case LogLevel::Info:
+            return "";
+        case LogLevel::Warning:
+            return "warning: ";
+        case LogLevel::Error:
+            return "error: ";
+        case LogLevel::Exception:
+            return "exception: ";
+        case LogLevel::None:
+            break;
     }
     return "";
 }
@@ -64,9 +69,11 @@ void SetStderrLevel(LogLevel level) { State().stderrLevel = level; }
 LogLevel StderrLevel() { return State().stderrLevel; }
 
 bool ParseLevel(std::string_view text, LogLevel& out) {
-    static constexpr std::pair<std::string_view, LogLevel> names[] = {
-        {"info", LogLevel::Info},           {"warning", LogLevel::Warning}, {"error", LogLevel::Error},
-        {"exception", LogLevel::Exception}, {"none", LogLevel::None}};
+    static constexpr std::pair<std::string_view, LogLevel> names[] = {{"info", LogLevel::Info},
+                                                                      {"warning", LogLevel::Warning},
+                                                                      {"error", LogLevel::Error},
+                                                                      {"exception", LogLevel::Exception},
+                                                                      {"none", LogLevel::None}};
     for (const auto& [name, level] : names) {
         if (name == text) {
             out = level;
@@ -95,7 +102,7 @@ void WriteFormatted(LogLevel level, const Object* context, fmt::string_view form
     const auto& s = State();
     const bool printed = level >= s.stderrLevel && s.stderrLevel != LogLevel::None;
     if (!printed && s.sinks.empty()) return;
-    fmt::memory_buffer line;   // short lines stay on the stack
+    fmt::memory_buffer line;  // short lines stay on the stack
     fmt::vformat_to(std::back_inserter(line), format, args);
     Write(level, std::string_view(line.data(), line.size()), context);
 }

@@ -19,7 +19,7 @@ enum class LogLevel : std::uint8_t { Info, Warning, Error, Exception, None };
 struct LogEntry {
     LogLevel level;
     std::string_view message;
-    const Object* context;   // may be null
+    const Object* context;  // may be null
 };
 
 using LogSink = std::function<void(const LogEntry&)>;
@@ -92,7 +92,7 @@ public:
         std::string message;
     };
     const std::vector<Line>& lines() const { return lines_; }
-    bool Contains(std::string_view text) const;                       // any line containing text
+    bool Contains(std::string_view text) const;  // any line containing text
     bool Contains(LogLevel level, std::string_view text) const;
     int Count(std::string_view text) const;
     void Clear() { lines_.clear(); }

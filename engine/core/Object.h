@@ -13,7 +13,7 @@ namespace core::detail {
 // the block itself lives until the last handle lets go.
 struct RefBlock {
     Object* target;
-    std::uint32_t count;   // the object's own hold plus one per handle
+    std::uint32_t count;  // the object's own hold plus one per handle
 };
 inline void Retain(RefBlock* b) {
     if (b) ++b->count;
@@ -56,7 +56,8 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*> && std::is_base_of_v<Object, U>>>
+    template <class U,
+              class = std::enable_if_t<std::is_convertible_v<U*, T*> && std::is_base_of_v<Object, U>>>
     Ref(U* p) : block_(p ? p->ref_block() : nullptr), ptr_(p) {
         core::detail::Retain(block_);
     }

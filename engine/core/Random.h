@@ -12,9 +12,9 @@ class Random {
 public:
     static void InitState(std::uint32_t seed);
     static std::uint32_t seed();
-    static float Range(float minInclusive, float maxInclusive);   // both ends included
-    static int Range(int minInclusive, int maxExclusive);         // max excluded; max <= min gives min
-    static float value();                                         // [0, 1]
+    static float Range(float minInclusive, float maxInclusive);  // both ends included
+    static int Range(int minInclusive, int maxExclusive);        // max excluded; max <= min gives min
+    static float value();                                        // [0, 1]
     static Vector2 insideUnitCircle();
     static Vector3 insideUnitSphere();
     static Vector3 onUnitSphere();

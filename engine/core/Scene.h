@@ -10,7 +10,7 @@ class GameObject;
 class Scene {
 public:
     const std::string& name() const { return name_; }
-    int buildIndex() const { return buildIndex_; }   // -1 for the persistent scene and scenes built in code
+    int buildIndex() const { return buildIndex_; }  // -1 for the persistent scene and scenes built in code
     bool isPersistent() const { return persistent_; }
     bool isLoaded() const { return loaded_; }
     int handle() const { return handle_; }

@@ -7,17 +7,17 @@ namespace vl {
 
 class Time {
 public:
-    static float deltaTime();           // scaled; fixedDeltaTime inside FixedUpdate and the physics step
+    static float deltaTime();  // scaled; fixedDeltaTime inside FixedUpdate and the physics step
     static float unscaledDeltaTime();
     static float smoothDeltaTime() { return deltaTime(); }
     static float fixedDeltaTime();
-    static void set_fixedDeltaTime(float seconds);   // > 0; 0.02 by default
+    static void set_fixedDeltaTime(float seconds);  // > 0; 0.02 by default
     static float fixedUnscaledDeltaTime() { return fixedDeltaTime(); }
-    static float maximumDeltaTime();                 // a long frame counts at most this (1/3 s)
+    static float maximumDeltaTime();  // a long frame counts at most this (1/3 s)
     static void set_maximumDeltaTime(float seconds);
     static float timeScale();
-    static void set_timeScale(float scale);          // >= 0; negative is clamped to 0 with an error
-    static float time();                             // scaled seconds since start (fixed time in FixedUpdate)
+    static void set_timeScale(float scale);  // >= 0; negative is clamped to 0 with an error
+    static float time();                     // scaled seconds since start (fixed time in FixedUpdate)
     static float fixedTime();
     static float unscaledTime();
     static float realtimeSinceStartup();

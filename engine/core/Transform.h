@@ -26,7 +26,7 @@ public:
     void set_position(const Vector3& p);
     Quaternion rotation() const;
     void set_rotation(const Quaternion& q);
-    Vector3 eulerAngles() const { return rotation().eulerAngles(); }   // each in [0, 360)
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }  // each in [0, 360)
     void set_eulerAngles(const Vector3& e) { set_rotation(Quaternion::Euler(e)); }
     Vector3 lossyScale() const;
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
@@ -46,7 +46,7 @@ public:
     Vector3 right() const { return rotation() * Vector3::right; }
     Vector3 up() const { return rotation() * Vector3::up; }
     void set_forward(const Vector3& f) { set_rotation(Quaternion::LookRotation(f)); }
-    void set_up(const Vector3& u) { set_rotation(Quaternion::FromToRotation(Vector3::up, u) ); }
+    void set_up(const Vector3& u) { set_rotation(Quaternion::FromToRotation(Vector3::up, u)); }
     void set_right(const Vector3& r) { set_rotation(Quaternion::FromToRotation(Vector3::right, r)); }
 
     const Matrix4x4& localToWorldMatrix() const;
@@ -54,9 +54,9 @@ public:
 
     Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;
-    Vector3 TransformDirection(const Vector3& d) const;   // rotation only
+    Vector3 TransformDirection(const Vector3& d) const;  // rotation only
     Vector3 InverseTransformDirection(const Vector3& d) const;
-    Vector3 TransformVector(const Vector3& v) const;      // rotation and scale
+    Vector3 TransformVector(const Vector3& v) const;  // rotation and scale
     Vector3 InverseTransformVector(const Vector3& v) const;
 
     void Translate(const Vector3& delta, Space relativeTo = Space::Self);
@@ -75,11 +75,11 @@ public:
     void SetParent(Transform* p, bool worldPositionStays = true);
     Transform* root() const;
     int childCount() const { return static_cast<int>(children_.size()); }
-    Transform* GetChild(int index) const;   // null outside 0..childCount-1
+    Transform* GetChild(int index) const;  // null outside 0..childCount-1
     const std::vector<Transform*>& children() const { return children_; }
     // A direct child by name, or a path "a/b/c" under this transform (inactive children too).
     Transform* Find(std::string_view path) const;
-    bool IsChildOf(const Transform* other) const;   // true for itself too
+    bool IsChildOf(const Transform* other) const;  // true for itself too
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -99,7 +99,7 @@ public:
     // first change of a watched transform's world pose (own or a parent's) after the watcher last took
     // the list puts it on that list, so the watcher visits what moved instead of everything it watches.
     void* watchRecord() const { return watchRecord_; }
-    void set_watchRecord(void* record);   // null stops watching and takes the transform off the list
+    void set_watchRecord(void* record);  // null stops watching and takes the transform off the list
     // Swaps the listed transforms into `out` (cleared first); both vectors keep their capacity.
     static void TakeWatchedChanges(std::vector<Transform*>& out);
 
@@ -126,7 +126,7 @@ private:
     mutable Quaternion worldRotation_;
     std::uint32_t version_ = 0;
     void* watchRecord_ = nullptr;
-    bool listed_ = false;   // on the watched-changes list
+    bool listed_ = false;  // on the watched-changes list
 };
 
 }  // namespace vl

@@ -8,8 +8,8 @@
 #include "engine/core/Engine.h"
 #include "engine/data/Loader.h"
 #include "engine/data/ResourcesInternal.h"
-#include "engine/text/Excerpt.h"
 #include "engine/json/Json.h"
+#include "engine/text/Excerpt.h"
 
 namespace vl {
 namespace {

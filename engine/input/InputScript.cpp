@@ -160,7 +160,8 @@ ScriptLine ReadLine(const json::Value& j) {
             l.position = Point(*from);
             l.to = Point(*to);
             l.hasPosition = true;
-            if (auto frames = j.Optional("frames")) l.frames = frames->Int(1, kMaxSwipeFrames, "a frame count");
+            if (auto frames = j.Optional("frames"))
+                l.frames = frames->Int(1, kMaxSwipeFrames, "a frame count");
             break;
         }
         case LineType::KeyDown:

@@ -12,10 +12,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/World.h"
@@ -27,9 +27,9 @@ using namespace physics::detail;
 namespace {
 constexpr int kMaxSlides = 4;
 constexpr int kMaxDepenetration = 4;
-constexpr float kLedgeTolerance = 1e-3f;   // metres a step may land above stepOffset and still count
-constexpr float kBeside = 0.02f;           // metres from a contact point to the surface read beside it
-constexpr float kBesideReach = 0.05f;      // metres above and below the contact point that surface may lie
+constexpr float kLedgeTolerance = 1e-3f;  // metres a step may land above stepOffset and still count
+constexpr float kBeside = 0.02f;          // metres from a contact point to the surface read beside it
+constexpr float kBesideReach = 0.05f;     // metres above and below the contact point that surface may lie
 
 struct HitRecord {
     Collider* collider;
@@ -51,7 +51,7 @@ struct Mover {
     int hitCount = 0;
     bool lastDownWalkable = true;
     bool downHit = false;
-    const Candidate* downWho = nullptr;   // what the last down pass landed on, and where
+    const Candidate* downWho = nullptr;  // what the last down pass landed on, and where
     btVector3 downPoint{0, 0, 0};
 
     btTransform Xf(const btVector3& p) const { return btTransform(btQuaternion::getIdentity(), p); }
@@ -60,7 +60,8 @@ struct Mover {
         for (int i = 0; i < hitCount; ++i) {
             if (hits[static_cast<std::size_t>(i)].collider == c) return;
         }
-        if (hitCount < static_cast<int>(hits.size())) hits[static_cast<std::size_t>(hitCount++)] = {c, p, n, dir, len};
+        if (hitCount < static_cast<int>(hits.size()))
+            hits[static_cast<std::size_t>(hitCount++)] = {c, p, n, dir, len};
     }
 
     // Nearest hit of the capsule moving by `motion` from `from`; distance along motion's direction.
@@ -74,8 +75,8 @@ struct Mover {
         const float len = static_cast<float>(motion.length());
         float best = 2.f;
         for (const Candidate& c : cands) {
-            if (c.aabbMin.x() > mx.x() || c.aabbMax.x() < mn.x() || c.aabbMin.y() > mx.y() || c.aabbMax.y() < mn.y() ||
-                c.aabbMin.z() > mx.z() || c.aabbMax.z() < mn.z()) {
+            if (c.aabbMin.x() > mx.x() || c.aabbMax.x() < mn.x() || c.aabbMin.y() > mx.y() ||
+                c.aabbMax.y() < mn.y() || c.aabbMin.z() > mx.z() || c.aabbMax.z() < mn.z()) {
                 continue;
             }
             SweepResult r;
@@ -130,7 +131,8 @@ struct Mover {
         btCollisionWorld::ClosestRayResultCallback cb(from, to);
         cb.m_flags = rayFlags;
         btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
-                                        btTransform(btQuaternion::getIdentity(), to), c.object, c.shape, c.xf, cb);
+                                        btTransform(btQuaternion::getIdentity(), to), c.object, c.shape, c.xf,
+                                        cb);
         if (!cb.hasHit()) return false;
         normal = cb.m_hitNormalWorld.normalized();
         y = static_cast<float>(cb.m_hitPointWorld.y());
@@ -159,7 +161,8 @@ struct Mover {
         float dist;
         btVector3 n, p;
         const Candidate* who = nullptr;
-        if (!Sweep(at, btVector3(0, -std::max(gap, skin), 0), dist, n, p, who) || n.y() <= 1e-3f) return false;
+        if (!Sweep(at, btVector3(0, -std::max(gap, skin), 0), dist, n, p, who) || n.y() <= 1e-3f)
+            return false;
         y = SurfaceHeight(*who, at, p);
         return true;
     }
@@ -174,7 +177,7 @@ struct Mover {
         const float landed = SurfaceHeight(*downWho, pos, downPoint);
         const float lowestGround = feet - std::max(gap, skin) - kBesideReach;
         if (landed <= lowestGround + stepOffset + kLedgeTolerance) return false;
-        float ground = feet;   // standing on nothing: measured from the feet
+        float ground = feet;  // standing on nothing: measured from the feet
         GroundHeight(start, ground);
         return landed > ground + stepOffset + kLedgeTolerance;
     }
@@ -301,7 +304,8 @@ void CharacterController::set_skinWidth(float s) {
     skinWidth_ = s;
 }
 void CharacterController::set_stepOffset(float s) {
-    if (!std::isfinite(s) || s < 0.f) return RefuseSetting(this, "stepOffset " + std::to_string(s) + " must not be negative");
+    if (!std::isfinite(s) || s < 0.f)
+        return RefuseSetting(this, "stepOffset " + std::to_string(s) + " must not be negative");
     stepOffset_ = s;
 }
 void CharacterController::set_slopeLimit(float d) {
@@ -311,21 +315,22 @@ void CharacterController::set_slopeLimit(float d) {
     slopeLimit_ = d;
 }
 void CharacterController::set_minMoveDistance(float d) {
-    if (!std::isfinite(d) || d < 0.f) return RefuseSetting(this, "minMoveDistance " + std::to_string(d) + " must not be negative");
+    if (!std::isfinite(d) || d < 0.f)
+        return RefuseSetting(this, "minMoveDistance " + std::to_string(d) + " must not be negative");
     minMoveDistance_ = d;
 }
 void CharacterController::set_detectCollisions(bool value) {
     if (value == detectCollisions_) return;
     detectCollisions_ = value;
-    ShapeChanged();   // re-added so existing pairs follow the new setting
+    ShapeChanged();  // re-added so existing pairs follow the new setting
 }
 
 bool CharacterController::BuildShape(ShapeBuild& out) const {
     const float r = radius_ * std::max(out.scale.x, out.scale.z);
     const float h = std::max(height_ * out.scale.y, 2.f * r);
     if (!std::isfinite(r) || r <= 0.f || !std::isfinite(h) || !(height_ > 0.f) || !IsFinite(center_)) {
-        out.error = "radius " + std::to_string(radius_) + ", height " + std::to_string(height_) + " and center " +
-                    Describe(center_) + " must be positive and finite";
+        out.error = "radius " + std::to_string(radius_) + ", height " + std::to_string(height_) +
+                    " and center " + Describe(center_) + " must be positive and finite";
         return false;
     }
     out.shape = std::make_unique<btCapsuleShape>(r, h - 2.f * r);
@@ -374,8 +379,8 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
         return o->transform()->IsChildOf(own);
     });
 
-    Mover mv{w, this, static_cast<const btConvexShape*>(s.build.shape.get()), cands, gap, skinWidth_,
-             std::cos(slopeLimit_ * Mathf::Deg2Rad) - 1e-4f, start};
+    Mover mv{w,   this,       static_cast<const btConvexShape*>(s.build.shape.get()), cands,
+             gap, skinWidth_, std::cos(slopeLimit_ * Mathf::Deg2Rad) - 1e-4f,         start};
     mv.Depenetrate();
     const btVector3 afterDepen = mv.pos;
     const bool canStep = stepOffset_ > 0.f && (flags_ & Below) && (m.x() != 0 || m.z() != 0);

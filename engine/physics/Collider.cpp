@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/World.h"
@@ -63,12 +63,18 @@ Vector3 Collider::ClosestPoint(const Vector3& position) const {
     World::Get().Sync();
     btSphereShape point(0);
     const btTransform xf(btQuaternion::getIdentity(), ToBt(position));
-    Candidate c{const_cast<Collider*>(this), state_->build.shape.get(), state_->world, {}, {}, state_->build.convex,
+    Candidate c{const_cast<Collider*>(this),
+                state_->build.shape.get(),
+                state_->world,
+                {},
+                {},
+                state_->build.convex,
                 nullptr};
     float d;
     btVector3 n, p;
     if (c.convex) {
-        if (!ConvexDistance(&point, xf, static_cast<const btConvexShape*>(c.shape), c.xf, d, n, p)) return position;
+        if (!ConvexDistance(&point, xf, static_cast<const btConvexShape*>(c.shape), c.xf, d, n, p))
+            return position;
         return d <= 0.f ? position : FromBt(p);
     }
     btVector3 mn, mx;
@@ -78,19 +84,23 @@ Vector3 Collider::ClosestPoint(const Vector3& position) const {
     return FromBt(p);
 }
 
-bool Collider::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hitInfo, float maxDistance) const {
-    if (!state_->inWorld || !IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance)) return false;
+bool Collider::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hitInfo,
+                       float maxDistance) const {
+    if (!state_->inWorld || !IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance))
+        return false;
     const Vector3 dir = direction.normalized();
     if (dir == Vector3::zero || maxDistance < 0.f) return false;
     maxDistance = std::min(maxDistance, Physics::kMaxQueryDistance);
     World::Get().Sync();
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
-    const btConvexShape* convex = state_->build.convex ? static_cast<const btConvexShape*>(state_->build.shape.get()) : nullptr;
+    const btConvexShape* convex =
+        state_->build.convex ? static_cast<const btConvexShape*>(state_->build.shape.get()) : nullptr;
     if (convex) {
         btSphereShape point(0);
         float d;
         btVector3 n, p;
-        if (ConvexDistance(&point, btTransform(btQuaternion::getIdentity(), from), convex, state_->world, d, n, p) &&
+        if (ConvexDistance(&point, btTransform(btQuaternion::getIdentity(), from), convex, state_->world, d,
+                           n, p) &&
             d < 0.f) {
             return false;
         }
@@ -118,15 +128,16 @@ void BoxCollider::set_center(const Vector3& c) {
     ShapeChanged();
 }
 void BoxCollider::set_size(const Vector3& s) {
-    if (!Positive(s.x) || !Positive(s.y) || !Positive(s.z)) return RefuseSetting(this, "size " + Describe(s) + " must be positive");
+    if (!Positive(s.x) || !Positive(s.y) || !Positive(s.z))
+        return RefuseSetting(this, "size " + Describe(s) + " must be positive");
     size_ = s;
     ShapeChanged();
 }
 bool BoxCollider::BuildShape(ShapeBuild& out) const {
     const Vector3 half = Vector3::Scale(size_, out.scale) * 0.5f;
     if (!Positive(half.x) || !Positive(half.y) || !Positive(half.z) || !IsFinite(center_)) {
-        out.error = "size " + Describe(size_) + " (scaled " + Describe(half * 2.f) + ") and center " + Describe(center_) +
-                    " must be positive and finite";
+        out.error = "size " + Describe(size_) + " (scaled " + Describe(half * 2.f) + ") and center " +
+                    Describe(center_) + " must be positive and finite";
         return false;
     }
     auto box = std::make_unique<btBoxShape>(ToBt(half));
@@ -150,7 +161,8 @@ void SphereCollider::set_radius(float r) {
 bool SphereCollider::BuildShape(ShapeBuild& out) const {
     const float r = radius_ * std::max({out.scale.x, out.scale.y, out.scale.z});
     if (!Positive(r) || !IsFinite(center_)) {
-        out.error = "radius " + std::to_string(radius_) + " and center " + Describe(center_) + " must be positive and finite";
+        out.error = "radius " + std::to_string(radius_) + " and center " + Describe(center_) +
+                    " must be positive and finite";
         return false;
     }
     out.shape = std::make_unique<btSphereShape>(r);
@@ -175,7 +187,8 @@ void CapsuleCollider::set_height(float h) {
     ShapeChanged();
 }
 void CapsuleCollider::set_direction(int axis) {
-    if (axis < 0 || axis > 2) return RefuseSetting(this, "direction " + std::to_string(axis) + " must be 0, 1 or 2");
+    if (axis < 0 || axis > 2)
+        return RefuseSetting(this, "direction " + std::to_string(axis) + " must be 0, 1 or 2");
     direction_ = axis;
     ShapeChanged();
 }
@@ -189,8 +202,8 @@ bool CapsuleCollider::BuildShape(ShapeBuild& out) const {
     const float r = radius_ * std::max(s[(a + 1) % 3], s[(a + 2) % 3]);
     const float h = std::max(height_ * s[a], 2.f * r);
     if (!Positive(r) || !Positive(height_ * s[a]) || !IsFinite(center_)) {
-        out.error = "radius " + std::to_string(radius_) + ", height " + std::to_string(height_) + " and center " +
-                    Describe(center_) + " must be positive and finite";
+        out.error = "radius " + std::to_string(radius_) + ", height " + std::to_string(height_) +
+                    " and center " + Describe(center_) + " must be positive and finite";
         return false;
     }
     const float cyl = h - 2.f * r;
@@ -214,7 +227,7 @@ void MeshCollider::set_sharedMesh(std::shared_ptr<const MeshData> mesh) {
     if (state()->inWorld) {
         ShapeChanged();
     } else if (isActiveAndEnabled()) {
-        World::Get().Register(this);   // a collider that had no mesh joins once it gets one
+        World::Get().Register(this);  // a collider that had no mesh joins once it gets one
     }
 }
 void MeshCollider::set_convex(bool value) {
@@ -224,7 +237,7 @@ void MeshCollider::set_convex(bool value) {
 }
 
 bool MeshCollider::BuildShape(ShapeBuild& out) const {
-    if (!mesh_) return false;   // not given yet: joins the world when it gets one
+    if (!mesh_) return false;  // not given yet: joins the world when it gets one
     if (mesh_->vertices.empty()) {
         out.error = "the mesh has no vertices";
         return false;
@@ -262,14 +275,15 @@ bool MeshCollider::BuildShape(ShapeBuild& out) const {
     }
     const auto& tris = mesh_->triangles;
     if (tris.empty() || tris.size() % 3 != 0) {
-        out.error = "the triangle list has " + std::to_string(tris.size()) + " indices (need a positive multiple of 3)";
+        out.error = "the triangle list has " + std::to_string(tris.size()) +
+                    " indices (need a positive multiple of 3)";
         return false;
     }
     const auto nv = static_cast<std::int32_t>(mesh_->vertices.size());
     for (std::size_t i = 0; i < tris.size(); ++i) {
         if (tris[i] < 0 || tris[i] >= nv) {
-            out.error = "triangle index " + std::to_string(i) + " (" + std::to_string(tris[i]) + ") is outside 0.." +
-                        std::to_string(nv - 1);
+            out.error = "triangle index " + std::to_string(i) + " (" + std::to_string(tris[i]) +
+                        ") is outside 0.." + std::to_string(nv - 1);
             return false;
         }
     }

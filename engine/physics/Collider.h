@@ -44,7 +44,8 @@ public:
     // answer from their triangles' surface.
     Vector3 ClosestPoint(const Vector3& position) const;
     // A ray against this collider alone (a ray starting inside a convex shape misses it).
-    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hitInfo, float maxDistance) const;
+    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hitInfo,
+                 float maxDistance) const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -71,14 +72,14 @@ class BoxCollider final : public Collider {
 public:
     const Vector3& center() const { return center_; }
     void set_center(const Vector3& c);
-    const Vector3& size() const { return size_; }   // metres, full edge lengths
+    const Vector3& size() const { return size_; }  // metres, full edge lengths
     void set_size(const Vector3& s);
 
     bool BuildShape(physics::detail::ShapeBuild& out) const override;
     const char* typeName() const override { return "BoxCollider"; }
 
 private:
-    friend void VlDescribeFields(BoxCollider*, FieldList<BoxCollider>&);   // data-set fields
+    friend void VlDescribeFields(BoxCollider*, FieldList<BoxCollider>&);  // data-set fields
     Vector3 center_{};
     Vector3 size_{1.f, 1.f, 1.f};
 };
@@ -87,14 +88,14 @@ class SphereCollider final : public Collider {
 public:
     const Vector3& center() const { return center_; }
     void set_center(const Vector3& c);
-    float radius() const { return radius_; }   // metres; scaled by the largest axis of the object's scale
+    float radius() const { return radius_; }  // metres; scaled by the largest axis of the object's scale
     void set_radius(float r);
 
     bool BuildShape(physics::detail::ShapeBuild& out) const override;
     const char* typeName() const override { return "SphereCollider"; }
 
 private:
-    friend void VlDescribeFields(SphereCollider*, FieldList<SphereCollider>&);   // data-set fields
+    friend void VlDescribeFields(SphereCollider*, FieldList<SphereCollider>&);  // data-set fields
     Vector3 center_{};
     float radius_ = 0.5f;
 };
@@ -116,7 +117,7 @@ public:
     const char* typeName() const override { return "CapsuleCollider"; }
 
 private:
-    friend void VlDescribeFields(CapsuleCollider*, FieldList<CapsuleCollider>&);   // data-set fields
+    friend void VlDescribeFields(CapsuleCollider*, FieldList<CapsuleCollider>&);  // data-set fields
     Vector3 center_{};
     float radius_ = 0.5f;
     float height_ = 2.f;
@@ -145,7 +146,7 @@ public:
     const char* typeName() const override { return "MeshCollider"; }
 
 private:
-    friend void VlDescribeFields(MeshCollider*, FieldList<MeshCollider>&);   // data-set fields
+    friend void VlDescribeFields(MeshCollider*, FieldList<MeshCollider>&);  // data-set fields
     std::shared_ptr<const MeshData> mesh_;
     bool convex_ = false;
 };

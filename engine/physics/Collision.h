@@ -22,20 +22,20 @@ constexpr CollisionFlags& operator|=(CollisionFlags& a, CollisionFlags b) { retu
 
 struct ContactPoint {
     Vector3 point;
-    Vector3 normal;             // from the other collider toward this one
-    float separation = 0.f;     // metres; negative when penetrating
+    Vector3 normal;          // from the other collider toward this one
+    float separation = 0.f;  // metres; negative when penetrating
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
 };
 
 struct Collision {
-    GameObject* gameObject = nullptr;   // the other collider's object
-    Collider* collider = nullptr;       // the other collider
-    Rigidbody* rigidbody = nullptr;     // the other collider's body, if any
-    Transform* transform = nullptr;     // the other body's transform, else the other collider's
-    std::span<const ContactPoint> contacts;   // empty on exit; valid during the callback only
-    Vector3 relativeVelocity;           // other's velocity minus this one's, m/s
-    Vector3 impulse;                    // total impulse the step applied on this side, N s
+    GameObject* gameObject = nullptr;        // the other collider's object
+    Collider* collider = nullptr;            // the other collider
+    Rigidbody* rigidbody = nullptr;          // the other collider's body, if any
+    Transform* transform = nullptr;          // the other body's transform, else the other collider's
+    std::span<const ContactPoint> contacts;  // empty on exit; valid during the callback only
+    Vector3 relativeVelocity;                // other's velocity minus this one's, m/s
+    Vector3 impulse;                         // total impulse the step applied on this side, N s
 
     int contactCount() const { return static_cast<int>(contacts.size()); }
     const ContactPoint& GetContact(int i) const { return contacts[static_cast<std::size_t>(i)]; }

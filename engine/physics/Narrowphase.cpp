@@ -1,19 +1,19 @@
 // Exact distance and sweep tests between one convex shape and one collider, used by the queries and the
 // character controller. Start overlaps are classified here rather than trusted to Bullet's casts.
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkConvexCast.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
-#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 
 #include "engine/physics/detail/World.h"
 
 namespace vl::physics::detail {
 
-bool ConvexDistance(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb,
-                    float& distance, btVector3& normalOnB, btVector3& pointOnB) {
+bool ConvexDistance(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
+                    const btTransform& tb, float& distance, btVector3& normalOnB, btVector3& pointOnB) {
     btVoronoiSimplexSolver simplex;
     btGjkEpaPenetrationDepthSolver epa;
     btGjkPairDetector gjk(a, b, &simplex, &epa);
@@ -37,7 +37,8 @@ btVector3 CoreSupport(const btConvexShape* s, const btTransform& xf, const btVec
 
 // The distance from a point to the core of a box, sphere or capsule, in closed form; false for other
 // shapes. A sphere's core is its centre, so a sphere against these needs no GJK at all.
-bool PointToCore(const btVector3& worldPoint, const btConvexShape* s, const btTransform& xf, btScalar& distance) {
+bool PointToCore(const btVector3& worldPoint, const btConvexShape* s, const btTransform& xf,
+                 btScalar& distance) {
     const btVector3 p = xf.invXform(worldPoint);
     switch (s->getShapeType()) {
         case BOX_SHAPE_PROXYTYPE: {
@@ -53,7 +54,7 @@ bool PointToCore(const btVector3& worldPoint, const btConvexShape* s, const btTr
         case CAPSULE_SHAPE_PROXYTYPE: {
             const auto* c = static_cast<const btCapsuleShape*>(s);
             const int axis = c->getUpAxis();
-            btVector3 q(0, 0, 0);   // the nearest point of the core segment
+            btVector3 q(0, 0, 0);  // the nearest point of the core segment
             q[axis] = btClamped(p[axis], -c->getHalfHeight(), c->getHalfHeight());
             distance = (p - q).length();
             return true;
@@ -74,7 +75,7 @@ bool GjkOverlap(const btConvexShape* a, const btTransform& ta, const btConvexSha
     btGjkEpaSolver2::sResults r;
     if (btGjkEpaSolver2::Distance(a, ta, b, tb, guess, r)) {
         if (r.distance - margins < -band) return overlaps = true;
-        btVector3 axis = r.witnesses[0] - r.witnesses[1];   // from b toward a
+        btVector3 axis = r.witnesses[0] - r.witnesses[1];  // from b toward a
         if (axis.length2() > btScalar(1e-12)) {
             axis.normalize();
             const btScalar gap = (CoreSupport(a, ta, -axis) - CoreSupport(b, tb, axis)).dot(axis) - margins;
@@ -91,11 +92,13 @@ bool GjkOverlap(const btConvexShape* a, const btTransform& ta, const btConvexSha
 }
 }  // namespace
 
-bool ConvexOverlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
+bool ConvexOverlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
+                   const btTransform& tb) {
     // Anything within `band` of touching, or left undecided, goes to the exact distance test, so touching
     // and near-touching shapes come out exactly as that test says.
     const btScalar margins = a->getMargin() + b->getMargin();
-    const btScalar band = btScalar(1e-4) + btScalar(1e-6) * (ta.getOrigin().length() + tb.getOrigin().length());
+    const btScalar band =
+        btScalar(1e-4) + btScalar(1e-6) * (ta.getOrigin().length() + tb.getOrigin().length());
     btScalar core;
     bool overlaps;
     if (a->getShapeType() == SPHERE_SHAPE_PROXYTYPE && PointToCore(ta.getOrigin(), b, tb, core)) {
@@ -122,7 +125,8 @@ template <class F>
 void ForTriangles(const Candidate& c, const btVector3& mn, const btVector3& mx, F fn) {
     // Bounds into mesh space: transform the world box's corners.
     const btTransform inv = c.xf.inverse();
-    btVector3 lmn(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), lmx(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+    btVector3 lmn(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT),
+        lmx(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
     for (int i = 0; i < 8; ++i) {
         btVector3 p((i & 1) ? mx.x() : mn.x(), (i & 2) ? mx.y() : mn.y(), (i & 4) ? mx.z() : mn.z());
         p = inv * p;
@@ -137,7 +141,8 @@ void ForTriangles(const Candidate& c, const btVector3& mn, const btVector3& mx, 
 bool ShapeDistance(const btConvexShape* shape, const btTransform& xf, const Candidate& c, float maxDistance,
                    float& distance, btVector3& normal, btVector3& point) {
     if (c.convex) {
-        return ConvexDistance(shape, xf, static_cast<const btConvexShape*>(c.shape), c.xf, distance, normal, point);
+        return ConvexDistance(shape, xf, static_cast<const btConvexShape*>(c.shape), c.xf, distance, normal,
+                              point);
     }
     btVector3 mn, mx;
     shape->getAabb(xf, mn, mx);
@@ -166,7 +171,7 @@ bool ShapeOverlaps(const btConvexShape* shape, const btTransform& xf, const Cand
     shape->getAabb(xf, mn, mx);
     bool any = false;
     ForTriangles(c, mn, mx, [&](btVector3* tri, int) {
-        if (any) return;   // the walk cannot be stopped; the rest is skipped
+        if (any) return;  // the walk cannot be stopped; the rest is skipped
         btTriangleShape t(c.xf * tri[0], c.xf * tri[1], c.xf * tri[2]);
         t.setMargin(0);
         any = ConvexOverlap(shape, xf, &t, btTransform::getIdentity());
@@ -193,10 +198,11 @@ bool CastConvex(const btConvexShape* shape, const btTransform& from, const btVec
 }
 }  // namespace
 
-bool SweepCandidate(const btConvexShape* shape, const btTransform& from, const btVector3& motion, const Candidate& c,
-                    SweepResult& out) {
+bool SweepCandidate(const btConvexShape* shape, const btTransform& from, const btVector3& motion,
+                    const Candidate& c, SweepResult& out) {
     if (motion.fuzzyZero()) return false;
-    if (c.convex) return CastConvex(shape, from, motion, static_cast<const btConvexShape*>(c.shape), c.xf, out);
+    if (c.convex)
+        return CastConvex(shape, from, motion, static_cast<const btConvexShape*>(c.shape), c.xf, out);
     btVector3 mn, mx, mn2, mx2;
     shape->getAabb(from, mn, mx);
     mn2 = mn + motion;

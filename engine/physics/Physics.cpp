@@ -20,7 +20,8 @@ namespace {
 World& W() { return World::Get(); }
 
 bool HitsTriggers(QueryTriggerInteraction q) {
-    return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && W().queriesHitTriggers);
+    return q == QueryTriggerInteraction::Collide ||
+           (q == QueryTriggerInteraction::UseGlobal && W().queriesHitTriggers);
 }
 
 bool Accept(const Collider* col, LayerMask mask, bool triggers) {
@@ -55,7 +56,8 @@ int CopyOut(const std::vector<RaycastHit>& hits, std::span<RaycastHit> results) 
 }
 
 // Checks the common inputs of a cast; false (with an error for bad values) when nothing can be hit.
-bool CastInputs(const char* what, const Vector3& origin, const Vector3& direction, float& maxDistance, Vector3& dir) {
+bool CastInputs(const char* what, const Vector3& origin, const Vector3& direction, float& maxDistance,
+                Vector3& dir) {
     if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance)) {
         LogErrorFormat("Physics.{}: origin {}, direction {} or distance is not finite; nothing is hit", what,
                        Describe(origin), Describe(direction));
@@ -80,8 +82,8 @@ bool PointInsideConvex(const btVector3& p, const btCollisionShape* shape, const 
     btSphereShape point(0);
     float d;
     btVector3 n, q;
-    return ConvexDistance(&point, btTransform(btQuaternion::getIdentity(), p), static_cast<const btConvexShape*>(shape),
-                          xf, d, n, q) &&
+    return ConvexDistance(&point, btTransform(btQuaternion::getIdentity(), p),
+                          static_cast<const btConvexShape*>(shape), xf, d, n, q) &&
            d < 0.f;
 }
 
@@ -104,7 +106,8 @@ struct TriangleRayCallback final : btCollisionWorld::ClosestRayResultCallback {
 // `limit` is the fraction of the ray still of interest: a first-hit query lowers it as hits come in, so
 // later colliders are tested only up to the nearest hit so far.
 template <class OnHit>
-void RayWalk(const btVector3& from, const btVector3& to, LayerMask mask, bool triggers, float& limit, OnHit onHit) {
+void RayWalk(const btVector3& from, const btVector3& to, LayerMask mask, bool triggers, float& limit,
+             OnHit onHit) {
     struct CB final : btBroadphaseRayCallback {
         const btVector3 from, to;
         const btTransform fromXf, toXf;
@@ -123,7 +126,8 @@ void RayWalk(const btVector3& from, const btVector3& to, LayerMask mask, bool tr
               limit(l) {
             btVector3 d = (t - f).normalized();
             for (int i = 0; i < 3; ++i) {
-                m_rayDirectionInverse[i] = d[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
+                m_rayDirectionInverse[i] =
+                    d[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[i];
             }
             m_signs[0] = m_rayDirectionInverse[0] < 0;
             m_signs[1] = m_rayDirectionInverse[1] < 0;
@@ -131,7 +135,8 @@ void RayWalk(const btVector3& from, const btVector3& to, LayerMask mask, bool tr
             m_lambda_max = d.dot(t - f);
         }
         // A collider that passed the mask and trigger checks.
-        void Test(Collider* c, const btCollisionObject* obj, const btCollisionShape* shape, const btTransform& xf) {
+        void Test(Collider* c, const btCollisionObject* obj, const btCollisionShape* shape,
+                  const btTransform& xf) {
             const bool convex = shape->isConvex();
             if (convex && InsideProxy(from, obj) && PointInsideConvex(from, shape, xf)) return;
             TriangleRayCallback cb(from, to);
@@ -157,7 +162,8 @@ void RayWalk(const btVector3& from, const btVector3& to, LayerMask mask, bool tr
             for (std::size_t i = 0; i < b.children.size(); ++i) {
                 Collider* c = b.children[i];
                 if (!Accept(c, mask, triggers)) continue;
-                Test(c, obj, c->state()->build.shape.get(), pose * b.compound->getChildTransform(static_cast<int>(i)));
+                Test(c, obj, c->state()->build.shape.get(),
+                     pose * b.compound->getChildTransform(static_cast<int>(i)));
             }
             return true;
         }
@@ -181,8 +187,9 @@ void ShapeCast(const btConvexShape* shape, const btTransform& start, const Vecto
     W().Gather(mn, mx, cands);
     for (const Candidate& c : cands) {
         if (!Accept(c, mask, triggers)) continue;
-        const bool nearStart = !(c.aabbMin.x() > smx.x() || c.aabbMax.x() < smn.x() || c.aabbMin.y() > smx.y() ||
-                                 c.aabbMax.y() < smn.y() || c.aabbMin.z() > smx.z() || c.aabbMax.z() < smn.z());
+        const bool nearStart =
+            !(c.aabbMin.x() > smx.x() || c.aabbMax.x() < smn.x() || c.aabbMin.y() > smx.y() ||
+              c.aabbMax.y() < smn.y() || c.aabbMin.z() > smx.z() || c.aabbMax.z() < smn.z());
         // A start overlap needs only a yes or no: a penetration depth costs many times a boolean test.
         if (nearStart && ShapeOverlaps(shape, start, c)) {
             if (all) out.push_back(MakeHit(c.collider, Vector3::zero, -dir, 0.f, -1));
@@ -190,7 +197,8 @@ void ShapeCast(const btConvexShape* shape, const btTransform& start, const Vecto
         }
         SweepResult r;
         if (SweepCandidate(shape, start, motion, c, r)) {
-            out.push_back(MakeHit(c.collider, FromBt(r.point), FromBt(r.normal), r.fraction * maxDistance, r.triangle));
+            out.push_back(
+                MakeHit(c.collider, FromBt(r.point), FromBt(r.normal), r.fraction * maxDistance, r.triangle));
         }
     }
     SortHits(out);
@@ -332,7 +340,8 @@ bool Physics::LoadSettings(std::string_view text, std::string_view source) {
             v->ExpectArray("a list of [layer, layer] pairs");
             for (std::size_t i = 0; i < v->size(); ++i) {
                 const json::Value pair = v->At(i);
-                if (!pair.IsArray() || pair.size() != 2) pair.Fail("expected [layer, layer], got " + pair.Describe());
+                if (!pair.IsArray() || pair.size() != 2)
+                    pair.Fail("expected [layer, layer], got " + pair.Describe());
                 ignored.emplace_back(layerOf(pair.At(0)), layerOf(pair.At(1)));
             }
         }
@@ -403,8 +412,9 @@ int Physics::RaycastNonAlloc(const Vector3& origin, const Vector3& direction, st
     return CopyOut(hits, results);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                            LayerMask layerMask, QueryTriggerInteraction q) {
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, LayerMask layerMask,
+                                            QueryTriggerInteraction q) {
     RaycastNonAlloc(origin, direction, {}, maxDistance, layerMask, q);
     return W().hitScratch;
 }
@@ -421,10 +431,11 @@ bool FirstHit(const std::vector<RaycastHit>& hits, RaycastHit& out) {
 bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hitInfo,
                          float maxDistance, LayerMask layerMask, QueryTriggerInteraction q) {
     Vector3 dir;
-    if (!RadiusOk("SphereCast", radius) || !CastInputs("SphereCast", origin, direction, maxDistance, dir)) return false;
+    if (!RadiusOk("SphereCast", radius) || !CastInputs("SphereCast", origin, direction, maxDistance, dir))
+        return false;
     btSphereShape s(radius);
-    ShapeCast(&s, btTransform(btQuaternion::getIdentity(), ToBt(origin)), dir, maxDistance, layerMask, HitsTriggers(q),
-              false, W().hitScratch);
+    ShapeCast(&s, btTransform(btQuaternion::getIdentity(), ToBt(origin)), dir, maxDistance, layerMask,
+              HitsTriggers(q), false, W().hitScratch);
     return FirstHit(W().hitScratch, hitInfo);
 }
 
@@ -433,35 +444,41 @@ int Physics::SphereCastNonAlloc(const Vector3& origin, float radius, const Vecto
                                 QueryTriggerInteraction q) {
     W().hitScratch.clear();
     Vector3 dir;
-    if (!RadiusOk("SphereCastAll", radius) || !CastInputs("SphereCastAll", origin, direction, maxDistance, dir)) return 0;
+    if (!RadiusOk("SphereCastAll", radius) ||
+        !CastInputs("SphereCastAll", origin, direction, maxDistance, dir))
+        return 0;
     btSphereShape s(radius);
-    ShapeCast(&s, btTransform(btQuaternion::getIdentity(), ToBt(origin)), dir, maxDistance, layerMask, HitsTriggers(q),
-              true, W().hitScratch);
+    ShapeCast(&s, btTransform(btQuaternion::getIdentity(), ToBt(origin)), dir, maxDistance, layerMask,
+              HitsTriggers(q), true, W().hitScratch);
     return CopyOut(W().hitScratch, results);
 }
 
 std::vector<RaycastHit> Physics::SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
-                                               float maxDistance, LayerMask layerMask, QueryTriggerInteraction q) {
+                                               float maxDistance, LayerMask layerMask,
+                                               QueryTriggerInteraction q) {
     SphereCastNonAlloc(origin, radius, direction, {}, maxDistance, layerMask, q);
     return W().hitScratch;
 }
 
-bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
-                          RaycastHit& hitInfo, float maxDistance, LayerMask layerMask, QueryTriggerInteraction q) {
+bool Physics::CapsuleCast(const Vector3& point1, const Vector3& point2, float radius,
+                          const Vector3& direction, RaycastHit& hitInfo, float maxDistance,
+                          LayerMask layerMask, QueryTriggerInteraction q) {
     Vector3 dir;
-    if (!RadiusOk("CapsuleCast", radius) || !CastInputs("CapsuleCast", point1, direction, maxDistance, dir)) return false;
+    if (!RadiusOk("CapsuleCast", radius) || !CastInputs("CapsuleCast", point1, direction, maxDistance, dir))
+        return false;
     if (!IsFinite(point2)) return CastInputs("CapsuleCast", point2, direction, maxDistance, dir);
     CapsuleQuery cq(point1, point2, radius);
     ShapeCast(&cq.shape, cq.xf, dir, maxDistance, layerMask, HitsTriggers(q), false, W().hitScratch);
     return FirstHit(W().hitScratch, hitInfo);
 }
 
-int Physics::CapsuleCastNonAlloc(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
-                                 std::span<RaycastHit> results, float maxDistance, LayerMask layerMask,
-                                 QueryTriggerInteraction q) {
+int Physics::CapsuleCastNonAlloc(const Vector3& point1, const Vector3& point2, float radius,
+                                 const Vector3& direction, std::span<RaycastHit> results, float maxDistance,
+                                 LayerMask layerMask, QueryTriggerInteraction q) {
     W().hitScratch.clear();
     Vector3 dir;
-    if (!RadiusOk("CapsuleCastAll", radius) || !CastInputs("CapsuleCastAll", point1, direction, maxDistance, dir) ||
+    if (!RadiusOk("CapsuleCastAll", radius) ||
+        !CastInputs("CapsuleCastAll", point1, direction, maxDistance, dir) ||
         !CastInputs("CapsuleCastAll", point2, direction, maxDistance, dir)) {
         return 0;
     }
@@ -471,15 +488,15 @@ int Physics::CapsuleCastNonAlloc(const Vector3& point1, const Vector3& point2, f
 }
 
 std::vector<RaycastHit> Physics::CapsuleCastAll(const Vector3& point1, const Vector3& point2, float radius,
-                                                const Vector3& direction, float maxDistance, LayerMask layerMask,
-                                                QueryTriggerInteraction q) {
+                                                const Vector3& direction, float maxDistance,
+                                                LayerMask layerMask, QueryTriggerInteraction q) {
     CapsuleCastNonAlloc(point1, point2, radius, direction, {}, maxDistance, layerMask, q);
     return W().hitScratch;
 }
 
-bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction, RaycastHit& hitInfo,
-                      const Quaternion& orientation, float maxDistance, LayerMask layerMask,
-                      QueryTriggerInteraction q) {
+bool Physics::BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                      RaycastHit& hitInfo, const Quaternion& orientation, float maxDistance,
+                      LayerMask layerMask, QueryTriggerInteraction q) {
     Vector3 dir;
     if (!BoxInputs("BoxCast", center, halfExtents, orientation) ||
         !CastInputs("BoxCast", center, direction, maxDistance, dir)) {
@@ -502,7 +519,8 @@ int Physics::OverlapSphereNonAlloc(const Vector3& position, float radius, std::s
         return 0;
     }
     btSphereShape s(radius);
-    Overlap(&s, btTransform(btQuaternion::getIdentity(), ToBt(position)), layerMask, HitsTriggers(q), false, out);
+    Overlap(&s, btTransform(btQuaternion::getIdentity(), ToBt(position)), layerMask, HitsTriggers(q), false,
+            out);
     return CopyOut(out, results);
 }
 
@@ -513,7 +531,8 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float rad
 }
 
 int Physics::OverlapCapsuleNonAlloc(const Vector3& point0, const Vector3& point1, float radius,
-                                    std::span<Collider*> results, LayerMask layerMask, QueryTriggerInteraction q) {
+                                    std::span<Collider*> results, LayerMask layerMask,
+                                    QueryTriggerInteraction q) {
     auto& out = OverlapScratch();
     out.clear();
     if (!RadiusOk("OverlapCapsule", radius)) return 0;
@@ -533,8 +552,9 @@ std::vector<Collider*> Physics::OverlapCapsule(const Vector3& point0, const Vect
     return OverlapScratch();
 }
 
-int Physics::OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, std::span<Collider*> results,
-                                const Quaternion& orientation, LayerMask layerMask, QueryTriggerInteraction q) {
+int Physics::OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents,
+                                std::span<Collider*> results, const Quaternion& orientation,
+                                LayerMask layerMask, QueryTriggerInteraction q) {
     auto& out = OverlapScratch();
     out.clear();
     if (!BoxInputs("OverlapBox", center, halfExtents, orientation)) return 0;
@@ -550,7 +570,8 @@ std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3&
     return OverlapScratch();
 }
 
-bool Physics::CheckSphere(const Vector3& position, float radius, LayerMask layerMask, QueryTriggerInteraction q) {
+bool Physics::CheckSphere(const Vector3& position, float radius, LayerMask layerMask,
+                          QueryTriggerInteraction q) {
     if (!RadiusOk("CheckSphere", radius)) return false;
     if (!IsFinite(position)) {
         LogErrorFormat("Physics.CheckSphere: position {} is not finite; nothing is hit", Describe(position));

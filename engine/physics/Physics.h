@@ -25,13 +25,13 @@ enum class QueryTriggerInteraction : std::uint8_t { UseGlobal, Ignore, Collide }
 enum class ForceMode : std::uint8_t { Force, Acceleration, Impulse, VelocityChange };
 
 struct RaycastHit {
-    Vector3 point;          // world; zero for a shape cast that starts inside the collider
-    Vector3 normal;         // surface normal facing the query; -direction for a start overlap
-    float distance = 0.f;   // along the query's direction from its origin
+    Vector3 point;         // world; zero for a shape cast that starts inside the collider
+    Vector3 normal;        // surface normal facing the query; -direction for a start overlap
+    float distance = 0.f;  // along the query's direction from its origin
     Collider* collider = nullptr;
-    Transform* transform = nullptr;   // the rigidbody's transform when there is one, else the collider's
+    Transform* transform = nullptr;  // the rigidbody's transform when there is one, else the collider's
     Rigidbody* rigidbody = nullptr;
-    int triangleIndex = -1;           // triangle meshes only
+    int triangleIndex = -1;  // triangle meshes only
 };
 
 class Physics {
@@ -39,7 +39,7 @@ public:
     static constexpr std::uint32_t kIgnoreRaycastLayer = 1u << 2;
     static constexpr LayerMask kDefaultRaycastLayers = LayerMask(~kIgnoreRaycastLayer);
     static constexpr LayerMask kAllLayers = LayerMask(0xFFFFFFFFu);
-    static constexpr float kMaxQueryDistance = 1.0e5f;   // metres; longer (or infinite) queries are cut here
+    static constexpr float kMaxQueryDistance = 1.0e5f;  // metres; longer (or infinite) queries are cut here
 
     // m/s^2; (0, -9.81, 0) until the game sets it. Bodies with useGravity follow a change at once.
     static Vector3 gravity();
@@ -52,8 +52,8 @@ public:
     // triggers and character controller moves; queries filter by their own mask only.
     static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
     static bool GetIgnoreLayerCollision(int layer1, int layer2);
-    static LayerMask GetLayerCollisionMask(int layer);   // the layers `layer` collides with
-    static void ResetSettings();   // default gravity, full matrix, queriesHitTriggers true
+    static LayerMask GetLayerCollisionMask(int layer);  // the layers `layer` collides with
+    static void ResetSettings();  // default gravity, full matrix, queriesHitTriggers true
 
     // Applies a physics settings record (JSON text). `source` names it in errors. Returns false and
     // changes nothing when the record is malformed. See engine/README.md "Physics" for the format.
@@ -76,7 +76,8 @@ public:
                                               LayerMask layerMask = kDefaultRaycastLayers,
                                               QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static int RaycastNonAlloc(const Vector3& origin, const Vector3& direction, std::span<RaycastHit> results,
-                               float maxDistance = Mathf::Infinity, LayerMask layerMask = kDefaultRaycastLayers,
+                               float maxDistance = Mathf::Infinity,
+                               LayerMask layerMask = kDefaultRaycastLayers,
                                QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 
     // ---- shape casts. First-hit forms skip colliders the shape starts inside; the All forms report them
@@ -84,26 +85,27 @@ public:
     static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hitInfo,
                            float maxDistance = Mathf::Infinity, LayerMask layerMask = kDefaultRaycastLayers,
                            QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-    static std::vector<RaycastHit> SphereCastAll(const Vector3& origin, float radius, const Vector3& direction,
-                                                 float maxDistance = Mathf::Infinity,
-                                                 LayerMask layerMask = kDefaultRaycastLayers,
-                                                 QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> SphereCastAll(
+        const Vector3& origin, float radius, const Vector3& direction, float maxDistance = Mathf::Infinity,
+        LayerMask layerMask = kDefaultRaycastLayers,
+        QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static int SphereCastNonAlloc(const Vector3& origin, float radius, const Vector3& direction,
                                   std::span<RaycastHit> results, float maxDistance = Mathf::Infinity,
                                   LayerMask layerMask = kDefaultRaycastLayers,
                                   QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     // point1 and point2 are the centres of the capsule's end spheres, in either order.
-    static bool CapsuleCast(const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
-                            RaycastHit& hitInfo, float maxDistance = Mathf::Infinity,
-                            LayerMask layerMask = kDefaultRaycastLayers,
+    static bool CapsuleCast(const Vector3& point1, const Vector3& point2, float radius,
+                            const Vector3& direction, RaycastHit& hitInfo,
+                            float maxDistance = Mathf::Infinity, LayerMask layerMask = kDefaultRaycastLayers,
                             QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-    static std::vector<RaycastHit> CapsuleCastAll(const Vector3& point1, const Vector3& point2, float radius,
-                                                  const Vector3& direction, float maxDistance = Mathf::Infinity,
-                                                  LayerMask layerMask = kDefaultRaycastLayers,
-                                                  QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> CapsuleCastAll(
+        const Vector3& point1, const Vector3& point2, float radius, const Vector3& direction,
+        float maxDistance = Mathf::Infinity, LayerMask layerMask = kDefaultRaycastLayers,
+        QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static int CapsuleCastNonAlloc(const Vector3& point1, const Vector3& point2, float radius,
                                    const Vector3& direction, std::span<RaycastHit> results,
-                                   float maxDistance = Mathf::Infinity, LayerMask layerMask = kDefaultRaycastLayers,
+                                   float maxDistance = Mathf::Infinity,
+                                   LayerMask layerMask = kDefaultRaycastLayers,
                                    QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static bool BoxCast(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
                         RaycastHit& hitInfo, const Quaternion& orientation = Quaternion::identity,
@@ -111,15 +113,15 @@ public:
                         QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 
     // ---- overlaps: colliders in creation order (stable across calls) ----
-    static std::vector<Collider*> OverlapSphere(const Vector3& position, float radius,
-                                                LayerMask layerMask = kAllLayers,
-                                                QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*> OverlapSphere(
+        const Vector3& position, float radius, LayerMask layerMask = kAllLayers,
+        QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static int OverlapSphereNonAlloc(const Vector3& position, float radius, std::span<Collider*> results,
                                      LayerMask layerMask = kAllLayers,
                                      QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-    static std::vector<Collider*> OverlapCapsule(const Vector3& point0, const Vector3& point1, float radius,
-                                                 LayerMask layerMask = kAllLayers,
-                                                 QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*> OverlapCapsule(
+        const Vector3& point0, const Vector3& point1, float radius, LayerMask layerMask = kAllLayers,
+        QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static int OverlapCapsuleNonAlloc(const Vector3& point0, const Vector3& point1, float radius,
                                       std::span<Collider*> results, LayerMask layerMask = kAllLayers,
                                       QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
@@ -127,11 +129,13 @@ public:
                                              const Quaternion& orientation = Quaternion::identity,
                                              LayerMask layerMask = kAllLayers,
                                              QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-    static int OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents, std::span<Collider*> results,
+    static int OverlapBoxNonAlloc(const Vector3& center, const Vector3& halfExtents,
+                                  std::span<Collider*> results,
                                   const Quaternion& orientation = Quaternion::identity,
                                   LayerMask layerMask = kAllLayers,
                                   QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-    static bool CheckSphere(const Vector3& position, float radius, LayerMask layerMask = kDefaultRaycastLayers,
+    static bool CheckSphere(const Vector3& position, float radius,
+                            LayerMask layerMask = kDefaultRaycastLayers,
                             QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     static bool CheckCapsule(const Vector3& start, const Vector3& end, float radius,
                              LayerMask layerMask = kDefaultRaycastLayers,

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/data/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/physics/detail/World.h"
 
 namespace vl {
@@ -121,8 +121,12 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     btRigidBody* rb = state_->rb.get();
     const btVector3 f = ToBt(force);
     switch (mode) {
-        case ForceMode::Force: rb->applyCentralForce(f); break;
-        case ForceMode::Acceleration: rb->applyCentralForce(f * mass_); break;
+        case ForceMode::Force:
+            rb->applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            rb->applyCentralForce(f * mass_);
+            break;
         case ForceMode::Impulse:
             rb->setLinearVelocity(rb->getLinearVelocity() + f * rb->getLinearFactor() / mass_);
             break;
@@ -141,11 +145,16 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     btRigidBody* rb = state_->rb.get();
     const btVector3 t = ToBt(torque);
     switch (mode) {
-        case ForceMode::Force: rb->applyTorque(t); break;
-        case ForceMode::Acceleration:
-            rb->setAngularVelocity(rb->getAngularVelocity() + t * rb->getAngularFactor() * Time::fixedDeltaTime());
+        case ForceMode::Force:
+            rb->applyTorque(t);
             break;
-        case ForceMode::Impulse: rb->applyTorqueImpulse(t); break;
+        case ForceMode::Acceleration:
+            rb->setAngularVelocity(rb->getAngularVelocity() +
+                                   t * rb->getAngularFactor() * Time::fixedDeltaTime());
+            break;
+        case ForceMode::Impulse:
+            rb->applyTorqueImpulse(t);
+            break;
         case ForceMode::VelocityChange:
             rb->setAngularVelocity(rb->getAngularVelocity() + t * rb->getAngularFactor());
             break;

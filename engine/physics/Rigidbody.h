@@ -40,12 +40,12 @@ public:
     Rigidbody();
     ~Rigidbody() override;
 
-    float mass() const { return mass_; }   // kg, > 0
+    float mass() const { return mass_; }  // kg, > 0
     void set_mass(float kg);
     // m/s. A non-finite value is refused with an error.
     Vector3 velocity() const;
     void set_velocity(const Vector3& v);
-    Vector3 angularVelocity() const;   // radians per second, world axes
+    Vector3 angularVelocity() const;  // radians per second, world axes
     void set_angularVelocity(const Vector3& w);
     // Linear drag: each step scales the velocity by 1 / (1 + drag * dt). 0 is none.
     float drag() const { return drag_; }
@@ -75,7 +75,7 @@ public:
     void MovePosition(const Vector3& p);
     void MoveRotation(const Quaternion& q);
 
-    bool IsSleeping() const { return false; }   // bodies never sleep
+    bool IsSleeping() const { return false; }  // bodies never sleep
     void WakeUp() {}
 
     void OnEnable() override;
@@ -84,7 +84,7 @@ public:
     physics::detail::BodyState* state() const { return state_.get(); }
 
 private:
-    friend void VlDescribeFields(Rigidbody*, FieldList<Rigidbody>&);   // data-set fields
+    friend void VlDescribeFields(Rigidbody*, FieldList<Rigidbody>&);  // data-set fields
     friend class physics::detail::World;
     float mass_ = 1.f;
     float drag_ = 0.f;

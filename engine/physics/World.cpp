@@ -19,7 +19,7 @@ namespace {
 constexpr btScalar kFriction = 0.6f;
 
 struct SideInfo {
-    Collider* collider = nullptr;   // standalone only
+    Collider* collider = nullptr;  // standalone only
     Rigidbody* body = nullptr;
     bool trigger = false;
     bool controller = false;
@@ -87,10 +87,12 @@ struct PairFilter final : btOverlapFilterCallback {
 
 struct Hooks {
     Hooks() {
-        Engine::AddHook(Phase::FixedStep, HookOrder::kPhysicsStep, [] { World::Get().Step(Time::fixedDeltaTime()); },
-                        "Physics step");
-        Engine::AddHook(Phase::FixedStep, HookOrder::kPhysicsCallbacks, [] { World::Get().DeliverEvents(); },
-                        "Physics callbacks");
+        Engine::AddHook(
+            Phase::FixedStep, HookOrder::kPhysicsStep, [] { World::Get().Step(Time::fixedDeltaTime()); },
+            "Physics step");
+        Engine::AddHook(
+            Phase::FixedStep, HookOrder::kPhysicsCallbacks, [] { World::Get().DeliverEvents(); },
+            "Physics callbacks");
         Engine::AddResetHook([] { World::Get().Reset(); });
     }
 };
@@ -179,7 +181,8 @@ void World::SetGravity(const btVector3& g) {
 namespace {
 // One non-finite pose in Bullet's broadphase spoils every query of the world, so none is handed over.
 // `then` says what becomes of the collider or body instead.
-bool FinitePose(const Object* owner, const char* type, const Vector3& p, const Quaternion& q, const char* then) {
+bool FinitePose(const Object* owner, const char* type, const Vector3& p, const Quaternion& q,
+                const char* then) {
     if (IsFinite(p) && IsFinite(q)) return true;
     GameObject* go = static_cast<const Component*>(owner)->gameObject();
     LogErrorFormat(go, "{} on {}: the transform's pose (position {}) is not finite; {}", type, ObjectName(go),
@@ -349,7 +352,8 @@ void World::AddBodyToWorld(Rigidbody* r) {
     rb->setWorldTransform(pose);
     rb->setInterpolationWorldTransform(pose);
     rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    int flags = rb->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags = rb->getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (r->isKinematic()) {
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
         rb->setMassProps(0, btVector3(0, 0, 0));
@@ -391,7 +395,8 @@ void World::RemoveBodyFromWorld(Rigidbody* r) {
 void World::Register(Rigidbody* r) {
     BodyState& b = *r->state();
     if (b.inWorld) return;
-    if (!FinitePose(r, "Rigidbody", r->transform()->position(), r->transform()->rotation(), "no body was made"))
+    if (!FinitePose(r, "Rigidbody", r->transform()->position(), r->transform()->rotation(),
+                    "no body was made"))
         return;
     b.owner = r;
     b.compound = std::make_unique<btCompoundShape>(false, 1);
@@ -460,7 +465,8 @@ void World::UpdateColliderPose(Collider* c) {
 void World::ControllerMoved(CharacterController* c, std::uint64_t epochBefore) {
     if (!c->state()->inWorld) return;
     UpdateColliderPose(c);
-    if (syncedEpoch_ == epochBefore && c->transform()->childCount() == 0) syncedEpoch_ = Transform::pose_epoch();
+    if (syncedEpoch_ == epochBefore && c->transform()->childCount() == 0)
+        syncedEpoch_ = Transform::pose_epoch();
 }
 
 void World::Sync() {
@@ -474,7 +480,7 @@ void World::BalanceTrees() {
     // colliders added in order (a scene's grid of tiles) leaves a deep tree that every query walks. After
     // a burst, the tree is rebuilt top-down once; small changes are left to Bullet's own refinement.
     constexpr int kBurst = 64;
-    constexpr int kBottomUpBelow = 32;   // Bullet pairs smaller groups bottom-up, in cubic time
+    constexpr int kBottomUpBelow = 32;  // Bullet pairs smaller groups bottom-up, in cubic time
     for (std::size_t i = 0; i < treeLeaves_.size(); ++i) {
         btDbvt& tree = broadphase_->m_sets[i];
         int& base = treeLeaves_[i];
@@ -541,7 +547,8 @@ void World::SyncAll() {
     Transform::TakeWatchedChanges(changed_);
     rebuild_.clear();
     for (Transform* t : changed_) {
-        for (auto* c = static_cast<Collider*>(t->watchRecord()); c; c = c->state()->nextOnTransform) SyncCollider(c);
+        for (auto* c = static_cast<Collider*>(t->watchRecord()); c; c = c->state()->nextOnTransform)
+            SyncCollider(c);
     }
     for (Rigidbody* r : bodies_) {
         BodyState& b = *r->state();
@@ -599,7 +606,7 @@ void World::Step(float dt) {
         b.lastVelocity = rb->getLinearVelocity();
     }
     dynamics_->stepSimulation(dt, 0, dt);
-    BalanceTrees();   // the step moves leaves that stayed still for two steps to the tree of still ones
+    BalanceTrees();  // the step moves leaves that stayed still for two steps to the tree of still ones
     WriteBack();
     GatherPairs();
 }
@@ -645,8 +652,13 @@ void World::AppendCandidates(btCollisionObject* obj, std::vector<Candidate>& out
     for (std::size_t i = 0; i < b.children.size(); ++i) {
         Collider* c = b.children[i];
         ColliderState& s = *c->state();
-        Candidate cand{c, s.build.shape.get(), pose * b.compound->getChildTransform(static_cast<int>(i)), {}, {},
-                       s.build.convex, obj};
+        Candidate cand{c,
+                       s.build.shape.get(),
+                       pose * b.compound->getChildTransform(static_cast<int>(i)),
+                       {},
+                       {},
+                       s.build.convex,
+                       obj};
         if (bounds) cand.shape->getAabb(cand.xf, cand.aabbMin, cand.aabbMax);
         out.push_back(cand);
     }
@@ -672,8 +684,8 @@ void World::Gather(const btVector3& mn, const btVector3& mx, std::vector<Candida
     }
     // Tight bounds: the broadphase pads them.
     std::erase_if(out, [&](const Candidate& c) {
-        return c.aabbMin.x() > mx.x() || c.aabbMax.x() < mn.x() || c.aabbMin.y() > mx.y() || c.aabbMax.y() < mn.y() ||
-               c.aabbMin.z() > mx.z() || c.aabbMax.z() < mn.z();
+        return c.aabbMin.x() > mx.x() || c.aabbMax.x() < mn.x() || c.aabbMin.y() > mx.y() ||
+               c.aabbMax.y() < mn.y() || c.aabbMin.z() > mx.z() || c.aabbMax.z() < mn.z();
     });
 }
 

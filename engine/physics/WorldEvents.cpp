@@ -115,7 +115,7 @@ void World::DiffPairs() {
     staying_.clear();
     std::size_t i = 0, j = 0;
     while (i < pairs_.size() || j < prev_.size()) {
-        int cmp = 1;   // < 0: a new pair, > 0: one that ended, 0: one that goes on
+        int cmp = 1;  // < 0: a new pair, > 0: one that ended, 0: one that goes on
         if (j == prev_.size()) {
             cmp = -1;
         } else if (i < pairs_.size()) {

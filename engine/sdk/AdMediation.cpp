@@ -37,7 +37,6 @@ struct View {
 
 std::string Unit(std::string_view id) { return "unit=" + std::string(id); }
 
-
 AdInfo MakeInfo(const std::string& id, AdFormat format, const AdLoadOutcome& o) {
     AdInfo info;
     info.adUnitIdentifier = id;

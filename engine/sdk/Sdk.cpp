@@ -219,7 +219,8 @@ AdLoadOutcome TakeLoad(AdUnitScript& unit) {
 }
 
 double PeekLoadLatency(const AdUnitScript& unit) {
-    return unit.loads.empty() ? Scenario().ads.Defaults(unit.format).load.latency : unit.loads.front().latency;
+    return unit.loads.empty() ? Scenario().ads.Defaults(unit.format).load.latency
+                              : unit.loads.front().latency;
 }
 
 AdShowScript TakeShow(const std::string& unitId, AdFormat format) {

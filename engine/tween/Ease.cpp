@@ -9,11 +9,11 @@ namespace {
 constexpr float kPi = 3.14159265358979323846f;
 
 const char* const kNames[kEaseCount] = {
-    "Linear",    "InSine",     "OutSine",      "InOutSine",  "InQuad",    "OutQuad",    "InOutQuad",
-    "InCubic",   "OutCubic",   "InOutCubic",   "InQuart",    "OutQuart",  "InOutQuart", "InQuint",
-    "OutQuint",  "InOutQuint", "InExpo",       "OutExpo",    "InOutExpo", "InCirc",     "OutCirc",
-    "InOutCirc", "InElastic",  "OutElastic",   "InOutElastic", "InBack",  "OutBack",    "InOutBack",
-    "InBounce",  "OutBounce",  "InOutBounce",  "Flash",      "InFlash",   "OutFlash",   "InOutFlash"};
+    "Linear",    "InSine",     "OutSine",     "InOutSine",    "InQuad",    "OutQuad",    "InOutQuad",
+    "InCubic",   "OutCubic",   "InOutCubic",  "InQuart",      "OutQuart",  "InOutQuart", "InQuint",
+    "OutQuint",  "InOutQuint", "InExpo",      "OutExpo",      "InOutExpo", "InCirc",     "OutCirc",
+    "InOutCirc", "InElastic",  "OutElastic",  "InOutElastic", "InBack",    "OutBack",    "InOutBack",
+    "InBounce",  "OutBounce",  "InOutBounce", "Flash",        "InFlash",   "OutFlash",   "InOutFlash"};
 
 float OutBounce(float t) {
     if (t < 1.f / 2.75f) return 7.5625f * t * t;
@@ -78,10 +78,17 @@ float FlashValue(Ease kind, float t, float overshoot, float period) {
     const int i = static_cast<int>(phase);
     float f = phase - static_cast<float>(i);
     switch (kind) {
-        case Ease::InFlash: f = f * f; break;
-        case Ease::OutFlash: f = 1.f - (1.f - f) * (1.f - f); break;
-        case Ease::InOutFlash: f = f * f * (3.f - 2.f * f); break;
-        default: break;
+        case Ease::InFlash:
+            f = f * f;
+            break;
+        case Ease::OutFlash:
+            f = 1.f - (1.f - f) * (1.f - f);
+            break;
+        case Ease::InOutFlash:
+            f = f * f * (3.f - 2.f * f);
+            break;
+        default:
+            break;
     }
     float v = (i % 2 == 0) ? f : 1.f - f;
     if (period != 0.f) {
@@ -95,14 +102,22 @@ float FlashValue(Ease kind, float t, float overshoot, float period) {
 
 float EaseValue(Ease ease, float t, float s, float period) {
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1.f - std::cos(t * kPi / 2.f);
-        case Ease::OutSine: return std::sin(t * kPi / 2.f);
-        case Ease::InOutSine: return -0.5f * (std::cos(kPi * t) - 1.f);
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return -t * (t - 2.f);
-        case Ease::InOutQuad: return t < 0.5f ? 2.f * t * t : -1.f + (4.f - 2.f * t) * t;
-        case Ease::InCubic: return t * t * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1.f - std::cos(t * kPi / 2.f);
+        case Ease::OutSine:
+            return std::sin(t * kPi / 2.f);
+        case Ease::InOutSine:
+            return -0.5f * (std::cos(kPi * t) - 1.f);
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return -t * (t - 2.f);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2.f * t * t : -1.f + (4.f - 2.f * t) * t;
+        case Ease::InCubic:
+            return t * t * t;
         case Ease::OutCubic: {
             const float u = t - 1.f;
             return u * u * u + 1.f;
@@ -112,7 +127,8 @@ float EaseValue(Ease ease, float t, float s, float period) {
             const float u = 2.f * t - 2.f;
             return 0.5f * u * u * u + 1.f;
         }
-        case Ease::InQuart: return t * t * t * t;
+        case Ease::InQuart:
+            return t * t * t * t;
         case Ease::OutQuart: {
             const float u = t - 1.f;
             return 1.f - u * u * u * u;
@@ -122,7 +138,8 @@ float EaseValue(Ease ease, float t, float s, float period) {
             const float u = t - 1.f;
             return 1.f - 8.f * u * u * u * u;
         }
-        case Ease::InQuint: return t * t * t * t * t;
+        case Ease::InQuint:
+            return t * t * t * t * t;
         case Ease::OutQuint: {
             const float u = t - 1.f;
             return u * u * u * u * u + 1.f;
@@ -132,13 +149,17 @@ float EaseValue(Ease ease, float t, float s, float period) {
             const float u = 2.f * t - 2.f;
             return 0.5f * u * u * u * u * u + 1.f;
         }
-        case Ease::InExpo: return t <= 0.f ? 0.f : std::pow(2.f, 10.f * (t - 1.f));
-        case Ease::OutExpo: return t >= 1.f ? 1.f : 1.f - std::pow(2.f, -10.f * t);
+        case Ease::InExpo:
+            return t <= 0.f ? 0.f : std::pow(2.f, 10.f * (t - 1.f));
+        case Ease::OutExpo:
+            return t >= 1.f ? 1.f : 1.f - std::pow(2.f, -10.f * t);
         case Ease::InOutExpo:
             if (t <= 0.f) return 0.f;
             if (t >= 1.f) return 1.f;
-            return t < 0.5f ? 0.5f * std::pow(2.f, 20.f * t - 10.f) : 1.f - 0.5f * std::pow(2.f, -20.f * t + 10.f);
-        case Ease::InCirc: return 1.f - std::sqrt(std::fmax(0.f, 1.f - t * t));
+            return t < 0.5f ? 0.5f * std::pow(2.f, 20.f * t - 10.f)
+                            : 1.f - 0.5f * std::pow(2.f, -20.f * t + 10.f);
+        case Ease::InCirc:
+            return 1.f - std::sqrt(std::fmax(0.f, 1.f - t * t));
         case Ease::OutCirc: {
             const float u = t - 1.f;
             return std::sqrt(std::fmax(0.f, 1.f - u * u));
@@ -148,10 +169,14 @@ float EaseValue(Ease ease, float t, float s, float period) {
             const float u = 2.f * t - 2.f;
             return 0.5f * (std::sqrt(std::fmax(0.f, 1.f - u * u)) + 1.f);
         }
-        case Ease::InElastic: return InElastic(t, s, period);
-        case Ease::OutElastic: return OutElastic(t, s, period);
-        case Ease::InOutElastic: return InOutElastic(t, s, period);
-        case Ease::InBack: return t * t * ((s + 1.f) * t - s);
+        case Ease::InElastic:
+            return InElastic(t, s, period);
+        case Ease::OutElastic:
+            return OutElastic(t, s, period);
+        case Ease::InOutElastic:
+            return InOutElastic(t, s, period);
+        case Ease::InBack:
+            return t * t * ((s + 1.f) * t - s);
         case Ease::OutBack: {
             const float u = t - 1.f;
             return u * u * ((s + 1.f) * u + s) + 1.f;
@@ -163,14 +188,18 @@ float EaseValue(Ease ease, float t, float s, float period) {
             u -= 2.f;
             return 0.5f * (u * u * ((k + 1.f) * u + k) + 2.f);
         }
-        case Ease::InBounce: return 1.f - OutBounce(1.f - t);
-        case Ease::OutBounce: return OutBounce(t);
+        case Ease::InBounce:
+            return 1.f - OutBounce(1.f - t);
+        case Ease::OutBounce:
+            return OutBounce(t);
         case Ease::InOutBounce:
-            return t < 0.5f ? 0.5f * (1.f - OutBounce(1.f - 2.f * t)) : 0.5f * OutBounce(2.f * t - 1.f) + 0.5f;
+            return t < 0.5f ? 0.5f * (1.f - OutBounce(1.f - 2.f * t))
+                            : 0.5f * OutBounce(2.f * t - 1.f) + 0.5f;
         case Ease::Flash:
         case Ease::InFlash:
         case Ease::OutFlash:
-        case Ease::InOutFlash: return FlashValue(ease, t, s, period);
+        case Ease::InOutFlash:
+            return FlashValue(ease, t, s, period);
     }
     return t;
 }

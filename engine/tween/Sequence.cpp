@@ -16,18 +16,23 @@ using td::SeqItem;
 using td::TweenCore;
 
 namespace {
-bool warnedEndlessChild = false;   // once per run
+bool warnedEndlessChild = false;  // once per run
 
 // A tween a sequence can take: live, a root, not started, not a sequence's own ancestor.
 TweenCore* Adoptable(TweenCore* s, const Tween& t, const char* op) {
     if (!s) return nullptr;
     TweenCore* c = td::TweenAccess::Core(t);
     std::string why;
-    if (s->started) why = "the sequence has started";
-    else if (!c) why = "the tween is not active";
-    else if (c == s) why = "a sequence cannot hold itself";
-    else if (c->parent) why = "the tween is already in a sequence";
-    else if (c->started) why = "the tween has started";
+    if (s->started)
+        why = "the sequence has started";
+    else if (!c)
+        why = "the tween is not active";
+    else if (c == s)
+        why = "a sequence cannot hold itself";
+    else if (c->parent)
+        why = "the tween is already in a sequence";
+    else if (c->started)
+        why = "the tween has started";
     if (!why.empty()) {
         LogWarningFormat("Sequence.{}: {}; ignored", op, why);
         return nullptr;

@@ -14,7 +14,8 @@ using td::TweenCore;
 namespace {
 // A tween of one of t's properties, targeting t. `axes` leaves the axes it lacks to whoever else moves
 // them.
-TweenCore* Make(Transform* t, TransformProp prop, const td::Floats& end, float duration, std::uint8_t axes = 7) {
+TweenCore* Make(Transform* t, TransformProp prop, const td::Floats& end, float duration,
+                std::uint8_t axes = 7) {
     TweenCore* c = td::MakeValue(td::TransformValue{Ref<Transform>(t), prop, axes}, duration);
     c->target = Ref<Object>(t);
     c->hasTarget = true;
@@ -62,13 +63,17 @@ Tween DOMove(Transform* t, const Vector3& v, float d) { return Vec(t, TransformP
 Tween DOMoveX(Transform* t, float v, float d) { return Axis(t, TransformProp::Position, 0, v, d); }
 Tween DOMoveY(Transform* t, float v, float d) { return Axis(t, TransformProp::Position, 1, v, d); }
 Tween DOMoveZ(Transform* t, float v, float d) { return Axis(t, TransformProp::Position, 2, v, d); }
-Tween DOLocalMove(Transform* t, const Vector3& v, float d) { return Vec(t, TransformProp::LocalPosition, v, d); }
+Tween DOLocalMove(Transform* t, const Vector3& v, float d) {
+    return Vec(t, TransformProp::LocalPosition, v, d);
+}
 Tween DOLocalMoveX(Transform* t, float v, float d) { return Axis(t, TransformProp::LocalPosition, 0, v, d); }
 Tween DOLocalMoveY(Transform* t, float v, float d) { return Axis(t, TransformProp::LocalPosition, 1, v, d); }
 Tween DOLocalMoveZ(Transform* t, float v, float d) { return Axis(t, TransformProp::LocalPosition, 2, v, d); }
 
 Tween DOScale(Transform* t, const Vector3& v, float d) { return Vec(t, TransformProp::LocalScale, v, d); }
-Tween DOScale(Transform* t, float v, float d) { return Vec(t, TransformProp::LocalScale, Vector3(v, v, v), d); }
+Tween DOScale(Transform* t, float v, float d) {
+    return Vec(t, TransformProp::LocalScale, Vector3(v, v, v), d);
+}
 Tween DOScaleX(Transform* t, float v, float d) { return Axis(t, TransformProp::LocalScale, 0, v, d); }
 Tween DOScaleY(Transform* t, float v, float d) { return Axis(t, TransformProp::LocalScale, 1, v, d); }
 Tween DOScaleZ(Transform* t, float v, float d) { return Axis(t, TransformProp::LocalScale, 2, v, d); }
@@ -90,7 +95,8 @@ Tween DOShakePosition(Transform* t, float duration, const Vector3& strength, int
                       bool fadeOut) {
     return Shaking(t, TransformProp::LocalPosition, strength, duration, vibrato, randomness, fadeOut);
 }
-Tween DOShakePosition(Transform* t, float duration, float strength, int vibrato, float randomness, bool fadeOut) {
+Tween DOShakePosition(Transform* t, float duration, float strength, int vibrato, float randomness,
+                      bool fadeOut) {
     return DOShakePosition(t, duration, Vector3(strength, strength, strength), vibrato, randomness, fadeOut);
 }
 Tween DOShakeRotation(Transform* t, float duration, const Vector3& strength, int vibrato, float randomness,

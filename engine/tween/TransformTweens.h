@@ -27,21 +27,25 @@ Tween DOScaleZ(Transform* t, float endValue, float duration);
 
 // Euler angles in degrees.
 Tween DORotate(Transform* t, const Vector3& endValue, float duration, RotateMode mode = RotateMode::Fast);
-Tween DOLocalRotate(Transform* t, const Vector3& endValue, float duration, RotateMode mode = RotateMode::Fast);
+Tween DOLocalRotate(Transform* t, const Vector3& endValue, float duration,
+                    RotateMode mode = RotateMode::Fast);
 Tween DORotateQuaternion(Transform* t, const Quaternion& endValue, float duration);
 Tween DOLocalRotateQuaternion(Transform* t, const Quaternion& endValue, float duration);
 
 Tween DOShakePosition(Transform* t, float duration, const Vector3& strength, int vibrato = 10,
                       float randomness = 90.f, bool fadeOut = true);
-Tween DOShakePosition(Transform* t, float duration, float strength = 1.f, int vibrato = 10, float randomness = 90.f,
-                      bool fadeOut = true);
+Tween DOShakePosition(Transform* t, float duration, float strength = 1.f, int vibrato = 10,
+                      float randomness = 90.f, bool fadeOut = true);
 Tween DOShakeRotation(Transform* t, float duration, const Vector3& strength, int vibrato = 10,
                       float randomness = 90.f, bool fadeOut = true);
 Tween DOShakeScale(Transform* t, float duration, const Vector3& strength, int vibrato = 10,
                    float randomness = 90.f, bool fadeOut = true);
-Tween DOPunchPosition(Transform* t, const Vector3& punch, float duration, int vibrato = 10, float elasticity = 1.f);
-Tween DOPunchRotation(Transform* t, const Vector3& punch, float duration, int vibrato = 10, float elasticity = 1.f);
-Tween DOPunchScale(Transform* t, const Vector3& punch, float duration, int vibrato = 10, float elasticity = 1.f);
+Tween DOPunchPosition(Transform* t, const Vector3& punch, float duration, int vibrato = 10,
+                      float elasticity = 1.f);
+Tween DOPunchRotation(Transform* t, const Vector3& punch, float duration, int vibrato = 10,
+                      float elasticity = 1.f);
+Tween DOPunchScale(Transform* t, const Vector3& punch, float duration, int vibrato = 10,
+                   float elasticity = 1.f);
 
 // Kills every tween whose target is this transform; the count killed.
 int DOKill(Transform* t, bool complete = false);

@@ -116,7 +116,8 @@ Tween& Tween::SetSnapping(bool snap) {
 }
 Tween& Tween::From() {
     TweenCore* c = Live();
-    if (!c || c->started || c->effect != td::Effect::Normal || std::holds_alternative<std::monostate>(c->value)) {
+    if (!c || c->started || c->effect != td::Effect::Normal ||
+        std::holds_alternative<std::monostate>(c->value)) {
         return *this;
     }
     // Work out both ends now and jump to the given value: the tween then plays back to where it was.
@@ -124,7 +125,7 @@ Tween& Tween::From() {
     td::Startup(c);
     td::Apply(c, td::Eased(c, 0.f), 0);
     c->started = false;
-    c->fixedStart = true;   // start holds the given value, endv the value it had
+    c->fixedStart = true;  // start holds the given value, endv the value it had
     c->from = false;
     c->relative = false;
     c->rotateMode = c->rotateMode == RotateMode::Fast ? RotateMode::Fast : RotateMode::FastBeyond360;

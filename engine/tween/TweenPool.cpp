@@ -15,9 +15,9 @@ namespace vl::tween::detail {
 namespace {
 
 struct Manager {
-    std::deque<TweenCore> storage;   // stable addresses
+    std::deque<TweenCore> storage;  // stable addresses
     std::vector<TweenCore*> freeList;
-    std::vector<TweenCore*> active;   // root tweens and sequences; null where one joined a sequence
+    std::vector<TweenCore*> active;  // root tweens and sequences; null where one joined a sequence
     std::uint32_t seedCounter = 0;
 };
 Manager& M() {
@@ -126,7 +126,7 @@ TweenCore* Create() {
 void Kill(TweenCore* c, bool fireCallbacks) {
     if (c->killed) return;
     c->killed = true;
-    ++c->gen;   // handles go stale at once; the core returns to the pool at the next update
+    ++c->gen;  // handles go stale at once; the core returns to the pool at the next update
     for (SeqItem& it : c->items) {
         if (it.child) Kill(it.child, fireCallbacks);
     }
@@ -135,7 +135,7 @@ void Kill(TweenCore* c, bool fireCallbacks) {
 
 void CompleteNow(TweenCore* c) {
     if (c->complete || c->killed || c->completing) return;
-    if (c->loops < 0) c->loops = c->completedLoops + 1;   // an endless tween ends at the end of this loop
+    if (c->loops < 0) c->loops = c->completedLoops + 1;  // an endless tween ends at the end of this loop
     ++c->jumps;
     c->paused = false;
     c->elapsed = FullDuration(c);

@@ -21,11 +21,11 @@ namespace {
 // Where a time after the delay falls in a run of loops: Restart plays each loop forward, Yoyo every
 // other one backwards, Incremental forward and one change further on each time.
 struct LoopPosition {
-    int loop = 0;             // the loop being played, from 0
-    double at = 0;            // seconds into it, counted forward
-    bool backwards = false;   // a yoyo's odd loop: played from its end back to its start
-    bool done = false;        // at or past the end of the last loop
-    int increments = 0;       // whole changes an incremental tween has added by this loop
+    int loop = 0;            // the loop being played, from 0
+    double at = 0;           // seconds into it, counted forward
+    bool backwards = false;  // a yoyo's odd loop: played from its end back to its start
+    bool done = false;       // at or past the end of the last loop
+    int increments = 0;      // whole changes an incremental tween has added by this loop
 
     // 0..1 through the loop in the direction of play; a zero duration counts as its end.
     float Progress(double duration) const {
@@ -74,7 +74,8 @@ bool RenderTween(TweenCore* c, double T) {
         if (!Fire(c, c->onStep, "tween OnStepComplete")) return false;
     }
     if (!Apply(c, Eased(c, p.Progress(c->duration)), p.increments)) return false;
-    if (c->effect == Effect::Call && p.done && !c->complete && !Fire(c, c->call, "delayed call")) return false;
+    if (c->effect == Effect::Call && p.done && !c->complete && !Fire(c, c->call, "delayed call"))
+        return false;
     if (!Fire(c, c->onUpdate, "tween OnUpdate")) return false;
     if (!p.done) {
         c->complete = false;
@@ -101,7 +102,7 @@ bool Timeline(TweenCore* s, double a, double b) {
         }
         TweenCore* c = it.child;
         if (c->hasTarget && !c->target) {
-            Root(s)->targetLost = true;   // the update kills the whole family
+            Root(s)->targetLost = true;  // the update kills the whole family
             return false;
         }
         if (forward ? b < it.at : !c->started) continue;
@@ -126,7 +127,7 @@ bool RenderSequence(TweenCore* s, double T) {
     const double dur = s->seqDuration;
     const int loops = LoopsOf(s);
     LoopPosition p = LoopAt(std::max(0.0, T - s->delay), dur, loops, s->loopType);
-    if (dur <= 0) p = LoopPosition{.done = p.done};   // an empty timeline takes all its loops in one step
+    if (dur <= 0) p = LoopPosition{.done = p.done};  // an empty timeline takes all its loops in one step
     const bool yoyo = s->loopType == LoopType::Yoyo;
     auto warp = [&](double at) {
         if (dur <= 0) return 0.0;
@@ -144,12 +145,12 @@ bool RenderSequence(TweenCore* s, double T) {
         if (yoyo) {
             s->seqLast = backwards ? 0.0 : warp(dur);
         } else {
-            if (!Timeline(s, warp(dur), 0.0)) return false;   // rewind: every child back to its start
+            if (!Timeline(s, warp(dur), 0.0)) return false;  // rewind: every child back to its start
             s->seqLast = 0;
             s->seqFresh = true;
         }
     }
-    if (p.loop < s->seqLoop) {   // moved back in time (Goto, Restart)
+    if (p.loop < s->seqLoop) {  // moved back in time (Goto, Restart)
         s->seqLoop = p.loop;
         s->completedLoops = p.loop;
     }
@@ -157,7 +158,7 @@ bool RenderSequence(TweenCore* s, double T) {
     const double previous = s->seqLast;
     if (!Timeline(s, previous, target)) return false;
     s->seqLast = target;
-    if (target == 0.0 && previous > 0.0) s->seqFresh = true;   // rewound: callbacks at 0 fire again
+    if (target == 0.0 && previous > 0.0) s->seqFresh = true;  // rewound: callbacks at 0 fire again
     if (!Fire(s, s->onUpdate, "sequence OnUpdate")) return false;
     if (!p.done) {
         s->complete = false;

@@ -24,21 +24,31 @@ void Put(Floats& out, const Quaternion& q) { out[0] = q.x, out[1] = q.y, out[2] 
 
 template <class T>
 T Take(const Floats& v) {
-    if constexpr (std::is_same_v<T, float>) return v[0];
-    else if constexpr (std::is_same_v<T, int>) return Mathf::RoundToInt(v[0]);
-    else if constexpr (std::is_same_v<T, Vector2>) return Vector2(v[0], v[1]);
-    else if constexpr (std::is_same_v<T, Vector3>) return Vector3(v[0], v[1], v[2]);
-    else if constexpr (std::is_same_v<T, Color>) return Color(v[0], v[1], v[2], v[3]);
-    else return Quaternion(v[0], v[1], v[2], v[3]);
+    if constexpr (std::is_same_v<T, float>)
+        return v[0];
+    else if constexpr (std::is_same_v<T, int>)
+        return Mathf::RoundToInt(v[0]);
+    else if constexpr (std::is_same_v<T, Vector2>)
+        return Vector2(v[0], v[1]);
+    else if constexpr (std::is_same_v<T, Vector3>)
+        return Vector3(v[0], v[1], v[2]);
+    else if constexpr (std::is_same_v<T, Color>)
+        return Color(v[0], v[1], v[2], v[3]);
+    else
+        return Quaternion(v[0], v[1], v[2], v[3]);
 }
 }  // namespace
 
 template <class T>
 ValueShape CustomValue<T>::Shape() const {
-    if constexpr (std::is_same_v<T, float> || std::is_same_v<T, int>) return {1, false, false};
-    else if constexpr (std::is_same_v<T, Vector2>) return {2, false, false};
-    else if constexpr (std::is_same_v<T, Vector3>) return {3, false, false};
-    else return {4, std::is_same_v<T, Quaternion>, false};
+    if constexpr (std::is_same_v<T, float> || std::is_same_v<T, int>)
+        return {1, false, false};
+    else if constexpr (std::is_same_v<T, Vector2>)
+        return {2, false, false};
+    else if constexpr (std::is_same_v<T, Vector3>)
+        return {3, false, false};
+    else
+        return {4, std::is_same_v<T, Quaternion>, false};
 }
 template <class T>
 void CustomValue<T>::Read(Floats& out) const {
@@ -52,10 +62,13 @@ void CustomValue<T>::Write(const Floats& v) const {
 ValueShape TransformValue::Shape() const {
     switch (prop) {
         case TransformProp::Rotation:
-        case TransformProp::LocalRotation: return {4, true, false};
+        case TransformProp::LocalRotation:
+            return {4, true, false};
         case TransformProp::Euler:
-        case TransformProp::LocalEuler: return {3, false, true};
-        default: return {3, false, false};
+        case TransformProp::LocalEuler:
+            return {3, false, true};
+        default:
+            return {3, false, false};
     }
 }
 
@@ -63,13 +76,27 @@ void TransformValue::Read(Floats& out) const {
     const Transform* t = transform.get();
     if (!t) return;
     switch (prop) {
-        case TransformProp::Position: Put(out, t->position()); break;
-        case TransformProp::LocalPosition: Put(out, t->localPosition()); break;
-        case TransformProp::LocalScale: Put(out, t->localScale()); break;
-        case TransformProp::Euler: Put(out, t->eulerAngles()); break;
-        case TransformProp::LocalEuler: Put(out, t->localEulerAngles()); break;
-        case TransformProp::Rotation: Put(out, t->rotation()); break;
-        case TransformProp::LocalRotation: Put(out, t->localRotation()); break;
+        case TransformProp::Position:
+            Put(out, t->position());
+            break;
+        case TransformProp::LocalPosition:
+            Put(out, t->localPosition());
+            break;
+        case TransformProp::LocalScale:
+            Put(out, t->localScale());
+            break;
+        case TransformProp::Euler:
+            Put(out, t->eulerAngles());
+            break;
+        case TransformProp::LocalEuler:
+            Put(out, t->localEulerAngles());
+            break;
+        case TransformProp::Rotation:
+            Put(out, t->rotation());
+            break;
+        case TransformProp::LocalRotation:
+            Put(out, t->localRotation());
+            break;
     }
 }
 
@@ -78,8 +105,10 @@ void TransformValue::Write(const Floats& v) const {
     if (!t) return;
     if (prop == TransformProp::Rotation || prop == TransformProp::LocalRotation) {
         const Quaternion q = Quaternion::Normalize(Take<Quaternion>(v));
-        if (prop == TransformProp::Rotation) t->set_rotation(q);
-        else t->set_localRotation(q);
+        if (prop == TransformProp::Rotation)
+            t->set_rotation(q);
+        else
+            t->set_localRotation(q);
         return;
     }
     Vector3 out = Take<Vector3>(v);
@@ -91,12 +120,23 @@ void TransformValue::Write(const Floats& v) const {
         }
     }
     switch (prop) {
-        case TransformProp::Position: t->set_position(out); break;
-        case TransformProp::LocalPosition: t->set_localPosition(out); break;
-        case TransformProp::LocalScale: t->set_localScale(out); break;
-        case TransformProp::Euler: t->set_rotation(Quaternion::Euler(out)); break;
-        case TransformProp::LocalEuler: t->set_localRotation(Quaternion::Euler(out)); break;
-        default: break;
+        case TransformProp::Position:
+            t->set_position(out);
+            break;
+        case TransformProp::LocalPosition:
+            t->set_localPosition(out);
+            break;
+        case TransformProp::LocalScale:
+            t->set_localScale(out);
+            break;
+        case TransformProp::Euler:
+            t->set_rotation(Quaternion::Euler(out));
+            break;
+        case TransformProp::LocalEuler:
+            t->set_localRotation(Quaternion::Euler(out));
+            break;
+        default:
+            break;
     }
 }
 
@@ -110,8 +150,9 @@ Overloaded(F...) -> Overloaded<F...>;
 }  // namespace
 
 ValueShape ShapeOf(const ValueAccess& value) {
-    return std::visit(Overloaded{[](std::monostate) { return ValueShape{}; }, [](const auto& a) { return a.Shape(); }},
-                      value);
+    return std::visit(
+        Overloaded{[](std::monostate) { return ValueShape{}; }, [](const auto& a) { return a.Shape(); }},
+        value);
 }
 void Read(const ValueAccess& value, Floats& out) {
     std::visit(Overloaded{[](std::monostate) {}, [&out](const auto& a) { a.Read(out); }}, value);
@@ -140,10 +181,11 @@ bool Startup(TweenCore* c) {
     c->started = true;
     if (c->effect == Effect::Call) return true;
     if (!c->fixedStart && !Guarded(c, "tween getter", [c] { Read(c->value, c->start); })) return false;
-    if (c->effect != Effect::Normal) return true;   // shakes and punches move around the start
+    if (c->effect != Effect::Normal) return true;  // shakes and punches move around the start
     const ValueShape& shape = c->shape;
     const auto n = static_cast<std::size_t>(shape.components);
-    const bool additive = c->rotateMode == RotateMode::WorldAxisAdd || c->rotateMode == RotateMode::LocalAxisAdd;
+    const bool additive =
+        c->rotateMode == RotateMode::WorldAxisAdd || c->rotateMode == RotateMode::LocalAxisAdd;
     Floats end = c->endv;
     if (!shape.quaternion && (c->relative || (shape.euler && additive))) {
         for (std::size_t i = 0; i < n; ++i) end[i] = c->start[i] + c->endv[i];
@@ -261,7 +303,8 @@ void SetPunch(TweenCore* c, Vector3 punch, int vibrato, float elasticity) {
 
 namespace {
 template <class T>
-Tween ValueTween(std::function<T()> getter, std::function<void(T)> setter, const T& endValue, float duration) {
+Tween ValueTween(std::function<T()> getter, std::function<void(T)> setter, const T& endValue,
+                 float duration) {
     TweenCore* c = MakeValue(CustomValue<T>{std::move(getter), std::move(setter)}, duration);
     Put(c->endv, endValue);
     return TweenAccess::Make<Tween>(c);
@@ -274,7 +317,8 @@ namespace vl {
 
 using namespace tween::detail;
 
-Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float endValue, float duration) {
+Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float endValue,
+                 float duration) {
     return ValueTween(std::move(getter), std::move(setter), endValue, duration);
 }
 Tween Tweens::To(std::function<int()> getter, std::function<void(int)> setter, int endValue, float duration) {
@@ -288,11 +332,12 @@ Tween Tweens::To(std::function<Vector3()> getter, std::function<void(Vector3)> s
                  float duration) {
     return ValueTween(std::move(getter), std::move(setter), endValue, duration);
 }
-Tween Tweens::To(std::function<Color()> getter, std::function<void(Color)> setter, Color endValue, float duration) {
+Tween Tweens::To(std::function<Color()> getter, std::function<void(Color)> setter, Color endValue,
+                 float duration) {
     return ValueTween(std::move(getter), std::move(setter), endValue, duration);
 }
-Tween Tweens::To(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter, Quaternion endValue,
-                 float duration) {
+Tween Tweens::To(std::function<Quaternion()> getter, std::function<void(Quaternion)> setter,
+                 Quaternion endValue, float duration) {
     return ValueTween(std::move(getter), std::move(setter), endValue, duration);
 }
 

@@ -20,7 +20,8 @@ Tween DOAnchorPosY(RectTransform* rt, float endValue, float duration);
 Tween DOSizeDelta(RectTransform* rt, Vector2 endValue, float duration);
 Tween DOShakeAnchorPos(RectTransform* rt, float duration, Vector2 strength, int vibrato = 10,
                        float randomness = 90.f, bool fadeOut = true);
-Tween DOPunchAnchorPos(RectTransform* rt, Vector2 punch, float duration, int vibrato = 10, float elasticity = 1.f);
+Tween DOPunchAnchorPos(RectTransform* rt, Vector2 punch, float duration, int vibrato = 10,
+                       float elasticity = 1.f);
 Tween DOFade(CanvasGroup* group, float endValue, float duration);
 Tween DOFade(Graphic* graphic, float endAlpha, float duration);
 Tween DOColor(Graphic* graphic, Color endValue, float duration);

@@ -272,7 +272,7 @@ void EventSystem::Press(PointerEventData& d, Vector2 position) {
     Ref<GameObject> overRef(over);
     GameObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
         over, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
-    over = overRef.get();   // a down handler may have destroyed what was under the pointer
+    over = overRef.get();  // a down handler may have destroyed what was under the pointer
     if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(over);
     const float now = Time::unscaledTime();
     if (pressed && pressed == d.lastPress.get() && now - d.clickTime < 0.3f)

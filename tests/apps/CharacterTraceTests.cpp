@@ -73,10 +73,12 @@ TEST_F(CharacterTraceTest, PlayerStandingOnTheRunwayTracesGroundedEveryQuarterSe
     auto trace = Trace("Player");
     trace.Sample();
     Run(trace, 1.f);
-    ASSERT_EQ(lines.size(), 8u) << "the quarter seconds, the first frame's spawn, its end after 0.5 s and the "
-                                   "ground ability taken up in the next frame";
+    ASSERT_EQ(lines.size(), 8u)
+        << "the quarter seconds, the first frame's spawn, its end after 0.5 s and the "
+           "ground ability taken up in the next frame";
     EXPECT_EQ(lines[0], "trace t=0.00 Player pos=0.00,0.00,0.00 yaw=0 grounded=1 ability=none dead=0");
-    EXPECT_EQ(lines[1], "trace t=0.02 Player pos=0.00,0.02,0.00 yaw=0 grounded=1 ability=SpawnAbility dead=0");
+    EXPECT_EQ(lines[1],
+              "trace t=0.02 Player pos=0.00,0.02,0.00 yaw=0 grounded=1 ability=SpawnAbility dead=0");
     EXPECT_EQ(lines[7], "trace t=1.00 Player pos=0.00,0.02,0.00 yaw=0 grounded=1 ability=Locomotion dead=0")
         << "standing the controller's contact gap above the runway";
 }

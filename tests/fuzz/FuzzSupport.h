@@ -48,7 +48,8 @@ public:
     // Empties the folder, for a target that wants each input to start from nothing.
     void Clear() const {
         std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(path_, ec)) std::filesystem::remove_all(e, ec);
+        for (const auto& e : std::filesystem::directory_iterator(path_, ec))
+            std::filesystem::remove_all(e, ec);
     }
     // Writes `bytes` to `name` inside the folder and gives its path.
     std::string Write(const std::string& name, std::string_view bytes) const {

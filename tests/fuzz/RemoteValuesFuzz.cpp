@@ -13,7 +13,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     vl::fuzz::Quiet();
     static const vl::fuzz::ScratchDir dir;
-    const std::string path = dir.Write("remote.json", std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string path =
+        dir.Write("remote.json", std::string_view(reinterpret_cast<const char*>(data), size));
     std::string error;
     if (vl::LoadRemoteValues(path, error)) {
         vl::IRemoteConfig& rc = vl::Sdk::RemoteConfig();

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vl::fuzz::Quiet();
     static const vl::fuzz::ScratchDir dir;
     dir.Clear();
-    const std::string path = dir.Write("prefs.db", std::string_view(reinterpret_cast<const char*>(data), size));
+    const std::string path =
+        dir.Write("prefs.db", std::string_view(reinterpret_cast<const char*>(data), size));
     bool persistent = false;
     {
         vl::KeyValueStore store(path);

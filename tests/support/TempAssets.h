@@ -16,7 +16,8 @@ class TempAssets {
 public:
     explicit TempAssets(const std::string& prefix = "vl-assets") : previousRoot_(Resources::Root()) {
         std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder from " + pattern);
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make a temporary folder from " + pattern);
         dir_ = pattern;
         Resources::SetRoot(dir_.string());
     }

@@ -30,7 +30,7 @@ struct AnimatorImpl {
     EventQueue events;
     IKGoals ik;
     Skeleton skeleton;
-    std::vector<int> logged;   // hashes of the names already logged
+    std::vector<int> logged;  // hashes of the names already logged
     bool everDisabled = false;
 
     // --- Animator.cpp: set-up, warnings and the whole evaluation.
@@ -39,7 +39,7 @@ struct AnimatorImpl {
     // matching, no root motion, IK goals cleared.
     void ResetState();
     void Evaluate(float dt);
-    bool FirstTime(int hash);   // true once per hash: whether to log
+    bool FirstTime(int hash);  // true once per hash: whether to log
     std::string Where() const;
     void Warn(int hash, const std::string& message);
 

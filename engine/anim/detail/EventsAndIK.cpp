@@ -20,7 +20,8 @@ void EventQueue::Collect(std::span<const LayerPlayback> layers, std::span<const 
         if (!clip.loop) {
             const double a = std::clamp(pc.prev, 0.0, 1.0), b = std::clamp(pc.now, 0.0, 1.0);
             for (const ClipEvent& ev : clip.events()) {
-                if ((ev.time > a || (pc.fresh && ev.time >= a)) && ev.time <= b) pending.push_back({&ev, &pc});
+                if ((ev.time > a || (pc.fresh && ev.time >= a)) && ev.time <= b)
+                    pending.push_back({&ev, &pc});
             }
             continue;
         }
@@ -33,7 +34,8 @@ void EventQueue::Collect(std::span<const LayerPlayback> layers, std::span<const 
             const double k = first + n;
             for (const ClipEvent& ev : clip.events()) {
                 const double at = k + ev.time;
-                if ((at > pc.prev || (pc.fresh && at >= pc.prev)) && at <= pc.now) pending.push_back({&ev, &pc});
+                if ((at > pc.prev || (pc.fresh && at >= pc.prev)) && at <= pc.now)
+                    pending.push_back({&ev, &pc});
             }
         }
     }
@@ -97,7 +99,8 @@ void AnimatorImpl::BindBones() {
             continue;
         }
         bound = Ref<Transform>(t);
-        rest = {object->InverseTransformPoint(t->position()), Quaternion::Inverse(object->rotation()) * t->rotation()};
+        rest = {object->InverseTransformPoint(t->position()),
+                Quaternion::Inverse(object->rotation()) * t->rotation()};
     }
     skeleton.Invalidate();
 }
@@ -106,8 +109,9 @@ BonePose AnimatorImpl::LocalPose(HumanBodyBones bone) {
     const std::size_t b = CheckedIndex(bone, kHumanBoneCount);
     if (skeleton.stamp[b] == skeleton.evalStamp) return skeleton.cache[b];
     // Before a controller is set (or after it is taken away) every bone rests.
-    const BonePose pose = controller ? LayeredPose(*controller, machine.layers, machine.clips, bone, skeleton.rest)
-                                     : skeleton.rest[b];
+    const BonePose pose = controller
+                              ? LayeredPose(*controller, machine.layers, machine.clips, bone, skeleton.rest)
+                              : skeleton.rest[b];
     skeleton.cache[b] = pose;
     skeleton.stamp[b] = skeleton.evalStamp;
     return pose;

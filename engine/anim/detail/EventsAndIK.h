@@ -36,14 +36,14 @@ struct IKGoal {
     Quaternion rot;
     float posWeight = 0, rotWeight = 0;
     bool posSet = false, rotSet = false;
-    Vector3 finalPos;   // the animated pose blended toward the goal, after the pass
+    Vector3 finalPos;  // the animated pose blended toward the goal, after the pass
     Quaternion finalRot;
 };
 
 struct IKGoals {
     std::array<IKGoal, kIKGoalCount> goals{};
     bool inPass = false;
-    bool done = false;   // the final poses are from an evaluation
+    bool done = false;  // the final poses are from an evaluation
 
     // A goal value outside the enum counts as the nearest goal.
     static int Index(AvatarIKGoal goal) { return std::clamp(static_cast<int>(goal), 0, kIKGoalCount - 1); }
@@ -58,12 +58,12 @@ struct IKGoals {
 // The avatar's bones bound to transforms under the animator's object, their rest poses, and the
 // animated pose of each bone, worked out at most once per evaluation.
 struct Skeleton {
-    bool stale = true;   // bind again before the next use
+    bool stale = true;  // bind again before the next use
     std::array<Ref<Transform>, kHumanBoneCount> transforms;
     RestPose rest{};
     std::array<BonePose, kHumanBoneCount> cache{};
     std::array<std::uint32_t, kHumanBoneCount> stamp{};
-    std::uint32_t evalStamp = 1;   // a cached pose is current while its stamp equals this
+    std::uint32_t evalStamp = 1;  // a cached pose is current while its stamp equals this
 
     void Invalidate() { ++evalStamp; }
 };

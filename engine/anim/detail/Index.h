@@ -22,7 +22,8 @@ constexpr std::size_t CheckedIndex(Index index, std::size_t size) {
         i = static_cast<long long>(index);
     }
     if (i < 0 || static_cast<std::size_t>(i) >= size) [[unlikely]] {
-        throw std::out_of_range("animator index " + std::to_string(i) + " outside 0.." + std::to_string(size));
+        throw std::out_of_range("animator index " + std::to_string(i) + " outside 0.." +
+                                std::to_string(size));
     }
     return static_cast<std::size_t>(i);
 }

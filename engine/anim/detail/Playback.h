@@ -14,22 +14,22 @@ namespace vl::anim::detail {
 struct ParamValue {
     float f = 0;
     int i = 0;
-    bool b = false;       // bools and triggers
-    float velocity = 0;   // damped SetFloat state
+    bool b = false;      // bools and triggers
+    float velocity = 0;  // damped SetFloat state
 };
 
 struct LayerPlayback {
     float weight = 1;
-    int cur = -1;   // state index in the layer; -1 before the layer has one
+    int cur = -1;  // state index in the layer; -1 before the layer has one
     double curTime = 0, curPrev = 0;
-    bool curFresh = true;   // entered this step: an event at its start time fires
+    bool curFresh = true;  // entered this step: an event at its start time fires
     int next = -1;
     double nextTime = 0, nextPrev = 0;
     bool nextFresh = true;
     bool inTransition = false;
     bool fromScript = false;
     bool anyState = false;
-    float duration = 0;   // seconds
+    float duration = 0;  // seconds
     float elapsed = 0;
     // This evaluation's playing clips: [entryBegin, entryBegin + entryCount), the current state's first.
     std::size_t entryBegin = 0, entryCount = 0, curEntryCount = 0;
@@ -38,12 +38,12 @@ struct LayerPlayback {
 // One clip of a state playing in this evaluation.
 struct PlayingClip {
     const MotionChild* child;
-    double prev, now;   // the state's normalised time before and after the step
-    float weight;       // child weight in its state times the state's transition weight
-    float u;            // clip time 0..1 at `now`
+    double prev, now;  // the state's normalised time before and after the step
+    float weight;      // child weight in its state times the state's transition weight
+    float u;           // clip time 0..1 at `now`
     bool mirror;
     bool fresh;
-    bool isNext;   // of the transition's destination
+    bool isNext;  // of the transition's destination
     int layer;
     const State* state;
 };

@@ -12,23 +12,40 @@ namespace vl::anim::detail {
 HumanBodyBones MirrorBone(HumanBodyBones bone) {
     using B = HumanBodyBones;
     switch (bone) {
-        case B::LeftUpperLeg: return B::RightUpperLeg;
-        case B::RightUpperLeg: return B::LeftUpperLeg;
-        case B::LeftLowerLeg: return B::RightLowerLeg;
-        case B::RightLowerLeg: return B::LeftLowerLeg;
-        case B::LeftFoot: return B::RightFoot;
-        case B::RightFoot: return B::LeftFoot;
-        case B::LeftShoulder: return B::RightShoulder;
-        case B::RightShoulder: return B::LeftShoulder;
-        case B::LeftUpperArm: return B::RightUpperArm;
-        case B::RightUpperArm: return B::LeftUpperArm;
-        case B::LeftLowerArm: return B::RightLowerArm;
-        case B::RightLowerArm: return B::LeftLowerArm;
-        case B::LeftHand: return B::RightHand;
-        case B::RightHand: return B::LeftHand;
-        case B::LeftToes: return B::RightToes;
-        case B::RightToes: return B::LeftToes;
-        default: return bone;
+        case B::LeftUpperLeg:
+            return B::RightUpperLeg;
+        case B::RightUpperLeg:
+            return B::LeftUpperLeg;
+        case B::LeftLowerLeg:
+            return B::RightLowerLeg;
+        case B::RightLowerLeg:
+            return B::LeftLowerLeg;
+        case B::LeftFoot:
+            return B::RightFoot;
+        case B::RightFoot:
+            return B::LeftFoot;
+        case B::LeftShoulder:
+            return B::RightShoulder;
+        case B::RightShoulder:
+            return B::LeftShoulder;
+        case B::LeftUpperArm:
+            return B::RightUpperArm;
+        case B::RightUpperArm:
+            return B::LeftUpperArm;
+        case B::LeftLowerArm:
+            return B::RightLowerArm;
+        case B::RightLowerArm:
+            return B::LeftLowerArm;
+        case B::LeftHand:
+            return B::RightHand;
+        case B::RightHand:
+            return B::LeftHand;
+        case B::LeftToes:
+            return B::RightToes;
+        case B::RightToes:
+            return B::LeftToes;
+        default:
+            return bone;
     }
 }
 
@@ -117,7 +134,8 @@ BonePose ClipBonePose(const PlayingClip& clip, HumanBodyBones bone, float u, con
     BonePose pose;
     if (const ClipPose* p = clip.child->clip->FindPose(source)) {
         pose.position = p->position.Evaluate(u);
-        pose.rotation = p->rotation.empty() ? Quaternion::identity : Quaternion::Euler(p->rotation.Evaluate(u));
+        pose.rotation =
+            p->rotation.empty() ? Quaternion::identity : Quaternion::Euler(p->rotation.Evaluate(u));
     } else {
         pose = At(rest, source);
     }

@@ -97,7 +97,9 @@ float SpeedMultiplier(const State& state, std::span<const ParamValue> params);
 bool IsMirrored(const State& state, std::span<const ParamValue> params);
 
 // The weight a layer counts with: the base layer's is always 1.
-inline float LayerWeight(int layerIndex, const LayerPlayback& layer) { return layerIndex == 0 ? 1.f : layer.weight; }
+inline float LayerWeight(int layerIndex, const LayerPlayback& layer) {
+    return layerIndex == 0 ? 1.f : layer.weight;
+}
 
 // The pose of `bone` in one playing clip at clip time u (mirrored with its state): the clip's pose
 // of the bone, else the bone's rest pose.
@@ -113,7 +115,7 @@ BonePose LayeredPose(const AnimatorController& controller, std::span<const Layer
 // where no playing clip has it, the parameter keeps its value.
 class CurveDriver {
 public:
-    void Allocate(const AnimatorController* controller);   // sizes the scratch buffers
+    void Allocate(const AnimatorController* controller);  // sizes the scratch buffers
     void Drive(const AnimatorController& controller, std::span<const LayerPlayback> layers,
                std::span<const PlayingClip> clips, std::span<ParamValue> params);
 

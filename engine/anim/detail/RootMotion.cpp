@@ -23,7 +23,8 @@ Delta Segment(const AnimationClip& c, float u0, float u1) {
 
 // The root motion of a layer's clips from their previous time to now, or (toEnd) from now to `endFor`,
 // only the current state's when `curOnly` (their positions then averaged by weight).
-Delta LayerDelta(std::span<const PlayingClip> clips, const LayerPlayback& l, bool curOnly, double endFor, bool toEnd) {
+Delta LayerDelta(std::span<const PlayingClip> clips, const LayerPlayback& l, bool curOnly, double endFor,
+                 bool toEnd) {
     Vector3 pos;
     RotAccum rot;
     float total = 0;
@@ -69,8 +70,8 @@ Delta ClipDelta(const AnimationClip& c, double a, double b) {
 }
 
 void TargetMatch::Start(const LayerPlayback& layer, bool loop, const Vector3& targetPosition,
-                        const Quaternion& targetRotation, AvatarTarget bodyPart, const MatchTargetWeightMask& weights,
-                        float startTime, float endTime) {
+                        const Quaternion& targetRotation, AvatarTarget bodyPart,
+                        const MatchTargetWeightMask& weights, float startTime, float endTime) {
     if (layer.inTransition || layer.cur < 0) return;
     const double loopBase = loop ? std::floor(layer.curTime) : 0.0;
     if (layer.curTime - loopBase >= endTime || endTime < startTime) return;
@@ -93,7 +94,8 @@ void RootMotion::Evaluate(const AnimatorController& controller, std::span<const 
     for (int li = 0; li < controller.layerCount(); ++li) {
         const LayerPlayback& l = At(layers, li);
         const float lw = LayerWeight(li, l);
-        if (l.entryCount == 0 || lw <= 0.f || !(controller.layer(li).mask & MaskBit(AvatarMaskBodyPart::Root)))
+        if (l.entryCount == 0 || lw <= 0.f ||
+            !(controller.layer(li).mask & MaskBit(AvatarMaskBodyPart::Root)))
             continue;
         const Delta d = LayerDelta(clips, l, false, 0, false);
         if (li == 0) {
@@ -142,8 +144,8 @@ void RootMotion::MatchStep(std::span<const LayerPlayback> layers, std::span<cons
         RotAccum rot;
         float total = 0;
         for (const PlayingClip& clip : LayerClips(clips, l, true)) {
-            const BonePose p = ClipBonePose(clip, bone, ClipTime(std::max(endTime, l.curTime), clip.child->clip->loop),
-                                            restPose);
+            const BonePose p = ClipBonePose(
+                clip, bone, ClipTime(std::max(endTime, l.curTime), clip.child->clip->loop), restPose);
             sum += p.position * clip.weight;
             rot.Add(p.rotation, clip.weight);
             total += clip.weight;

@@ -26,14 +26,14 @@ Delta ClipDelta(const AnimationClip& clip, double a, double b);
 // A MatchTarget request on layer 0's current state.
 struct TargetMatch {
     bool active = false;
-    bool complete = false;   // InterruptMatchTarget(true): land at the next evaluation
+    bool complete = false;  // InterruptMatchTarget(true): land at the next evaluation
     Vector3 position;
     Quaternion rotation;
     AvatarTarget part = AvatarTarget::Root;
     MatchTargetWeightMask mask;
-    float start = 0, end = 1;   // normalised times within the loop it was asked in
+    float start = 0, end = 1;  // normalised times within the loop it was asked in
     int state = -1;
-    double base = 0;   // the loop the match was asked in
+    double base = 0;  // the loop the match was asked in
 
     // Starts matching on the layer's current state (`loop`: whether that state loops). Refused while
     // the layer is in transition or has no state, past the end time, or with the end before the start.
@@ -43,9 +43,9 @@ struct TargetMatch {
 };
 
 struct RootMotion {
-    Vector3 deltaPosition;      // world space
-    Quaternion deltaRotation;   // in the object's frame
-    float lastDt = 0;           // the evaluation's time step, for velocity
+    Vector3 deltaPosition;     // world space
+    Quaternion deltaRotation;  // in the object's frame
+    float lastDt = 0;          // the evaluation's time step, for velocity
     TargetMatch match;
 
     void Clear() {

@@ -63,7 +63,8 @@ void StateMachine::Step(float dt) {
 void StateMachine::Play(int layer, int state, float normalizedTime) {
     LayerPlayback& l = At(layers, layer);
     double t = normalizedTime;
-    if (std::isinf(normalizedTime) && normalizedTime < 0) t = l.cur == state && !l.inTransition ? l.curTime : 0.0;
+    if (std::isinf(normalizedTime) && normalizedTime < 0)
+        t = l.cur == state && !l.inTransition ? l.curTime : 0.0;
     l.cur = state;
     l.curTime = l.curPrev = t;
     l.curFresh = true;
@@ -71,7 +72,8 @@ void StateMachine::Play(int layer, int state, float normalizedTime) {
     l.next = -1;
 }
 
-void StateMachine::CrossFade(int layer, int state, float duration, bool fixed, float offset, bool offsetInSeconds) {
+void StateMachine::CrossFade(int layer, int state, float duration, bool fixed, float offset,
+                             bool offsetInSeconds) {
     LayerPlayback& l = At(layers, layer);
     if (l.inTransition) {
         if (l.next == state) return;
@@ -108,7 +110,8 @@ AnimatorStateInfo StateMachine::Info(int layer, int state, double time) {
     info.shortNameHash = s.shortNameHash;
     info.tagHash = s.tagHash;
     constexpr double kFloatMax = std::numeric_limits<float>::max();
-    info.normalizedTime = static_cast<float>(std::clamp(time, -kFloatMax, kFloatMax));  // a double may pass it
+    info.normalizedTime =
+        static_cast<float>(std::clamp(time, -kFloatMax, kFloatMax));  // a double may pass it
     BlendWeights(cl, s, params, weights);
     const float len = MotionLength(cl, s, weights);
     info.length = s.speed != 0.f ? len / std::fabs(s.speed) : len;
@@ -126,12 +129,24 @@ bool StateMachine::ConditionsHold(const Layer& cl, const Transition& t) const {
         const float v = type == AnimatorControllerParameterType::Int ? static_cast<float>(p.i) : p.f;
         bool ok = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If: ok = p.b; break;
-            case AnimatorConditionMode::IfNot: ok = !p.b; break;
-            case AnimatorConditionMode::Greater: ok = v > c.threshold; break;
-            case AnimatorConditionMode::Less: ok = v < c.threshold; break;
-            case AnimatorConditionMode::Equals: ok = p.i == static_cast<int>(c.threshold); break;
-            case AnimatorConditionMode::NotEqual: ok = p.i != static_cast<int>(c.threshold); break;
+            case AnimatorConditionMode::If:
+                ok = p.b;
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = !p.b;
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = v > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = v < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                ok = p.i == static_cast<int>(c.threshold);
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = p.i != static_cast<int>(c.threshold);
+                break;
         }
         if (!ok) return false;
     }
@@ -145,7 +160,8 @@ void StateMachine::ConsumeTriggers(const Layer& cl, const Transition& t) {
     }
 }
 
-void StateMachine::Begin(LayerPlayback& l, int to, float durationSec, double offset, bool fromScript, bool anyState) {
+void StateMachine::Begin(LayerPlayback& l, int to, float durationSec, double offset, bool fromScript,
+                         bool anyState) {
     if (durationSec <= 0.f) {
         l.cur = to;
         l.curTime = l.curPrev = offset;
@@ -193,7 +209,8 @@ void StateMachine::AdvanceState(int layer, int state, double& time, double& prev
     time += static_cast<double>(dt) * s.speed * SpeedMultiplier(s, params) / len;
 }
 
-void StateMachine::Record(int layer, int state, double prev, double now, float stateWeight, bool fresh, bool isNext) {
+void StateMachine::Record(int layer, int state, double prev, double now, float stateWeight, bool fresh,
+                          bool isNext) {
     const Layer& cl = controller->layer(layer);
     const State& s = At(cl.states, state);
     BlendWeights(cl, s, params, weights);
@@ -203,7 +220,8 @@ void StateMachine::Record(int layer, int state, double prev, double now, float s
         const float w = weights[i] * stateWeight;
         if (w <= 0.f) continue;
         const MotionChild& c = kids[i];
-        clips.push_back(PlayingClip{&c, prev, now, w, ClipTime(now, c.clip->loop), mirror, fresh, isNext, layer, &s});
+        clips.push_back(
+            PlayingClip{&c, prev, now, w, ClipTime(now, c.clip->loop), mirror, fresh, isNext, layer, &s});
     }
 }
 
@@ -227,7 +245,7 @@ void StateMachine::StepLayer(int layer, float dt) {
         }
     } else {
         AdvanceState(layer, l.cur, l.curTime, l.curPrev, dt);
-        TryTransitions(l, layer);   // Begin marks whatever it enters as fresh
+        TryTransitions(l, layer);  // Begin marks whatever it enters as fresh
         curFresh = l.curFresh;
         nextFresh = l.nextFresh;
     }

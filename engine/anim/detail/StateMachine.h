@@ -14,8 +14,8 @@ struct StateMachine {
     const AnimatorController* controller = nullptr;
     std::vector<ParamValue> params;
     std::vector<LayerPlayback> layers;
-    std::vector<PlayingClip> clips;   // this evaluation's, layer after layer
-    std::vector<float> weights;       // scratch: the blend weights of one state
+    std::vector<PlayingClip> clips;  // this evaluation's, layer after layer
+    std::vector<float> weights;      // scratch: the blend weights of one state
 
     // Sizes every buffer for the controller (null: none), then Reset.
     void Allocate(const AnimatorController* c);

@@ -39,21 +39,21 @@ inline Quaternion FromBt(const btQuaternion& q) {
 bool IsFinite(const Vector3& v);
 bool IsFinite(const Quaternion& q);
 std::string Describe(const Vector3& v);
-std::string ObjectName(const Object* o);   // "'name'" for messages
+std::string ObjectName(const Object* o);  // "'name'" for messages
 inline bool Positive(float v) { return std::isfinite(v) && v > 0.f; }
 // Logs that a collider's or controller's setter refused a value; the setting keeps its old one.
 void RefuseSetting(const Collider* c, const std::string& what);
 
 // What a collider's BuildShape fills in.
 struct ShapeBuild {
-    Vector3 scale{1.f, 1.f, 1.f};   // input: |lossy scale| of the collider's transform
+    Vector3 scale{1.f, 1.f, 1.f};  // input: |lossy scale| of the collider's transform
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btTriangleIndexVertexArray> meshInterface;
-    std::vector<btScalar> vertices;   // storage the triangle mesh interface points into
+    std::vector<btScalar> vertices;  // storage the triangle mesh interface points into
     std::vector<int> indices;
-    Vector3 offset;                   // scaled local offset of the shape's centre
+    Vector3 offset;  // scaled local offset of the shape's centre
     bool convex = true;
-    std::string error;                // set when the shape is refused
+    std::string error;  // set when the shape is refused
 };
 
 // User index of Bullet objects: what their user pointer is.
@@ -62,38 +62,38 @@ enum ProxyKind : int { kProxyCollider = 1, kProxyBody = 2 };
 // The Bullet object of a collider that is not a compound child. It carries what a ray's walk checks on
 // every collider it passes, so that rejecting one does not reach into the component.
 struct ColliderObject final : btCollisionObject {
-    GameObject* go = nullptr;   // the collider's object, for its live layer
+    GameObject* go = nullptr;  // the collider's object, for its live layer
     bool trigger = false;
 };
 
 struct ColliderState {
     Collider* owner = nullptr;
     ShapeBuild build;
-    std::unique_ptr<ColliderObject> object;      // when standalone (not a compound child)
-    Rigidbody* body = nullptr;                   // attached body (compound child, or a trigger riding it)
-    int child = -1;                              // index in the body's compound
+    std::unique_ptr<ColliderObject> object;  // when standalone (not a compound child)
+    Rigidbody* body = nullptr;               // attached body (compound child, or a trigger riding it)
+    int child = -1;                          // index in the body's compound
     btTransform world = btTransform::getIdentity();
     btVector3 aabbMin{0, 0, 0}, aabbMax{0, 0, 0};
-    std::uint32_t version = 0;                   // transform pose_version last synced
+    std::uint32_t version = 0;  // transform pose_version last synced
     bool inWorld = false;
     bool controller = false;
-    int slot = -1;                               // index in World::colliders
+    int slot = -1;  // index in World::colliders
     GameObject* go = nullptr;
-    Transform* transform = nullptr;              // watched while in the world; its record is the first
-    Collider* nextOnTransform = nullptr;         // collider on it, chained through this
+    Transform* transform = nullptr;       // watched while in the world; its record is the first
+    Collider* nextOnTransform = nullptr;  // collider on it, chained through this
 };
 
 struct BodyState {
     Rigidbody* owner = nullptr;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btRigidBody> rb;
-    std::vector<Collider*> children;   // compound order
+    std::vector<Collider*> children;  // compound order
     std::uint32_t version = 0;
     bool inWorld = false;
     bool hasMovePosition = false, hasMoveRotation = false;
     btVector3 movePosition{0, 0, 0};
     btQuaternion moveRotation = btQuaternion::getIdentity();
-    btVector3 lastVelocity{0, 0, 0};   // before the step, for relative velocities
+    btVector3 lastVelocity{0, 0, 0};  // before the step, for relative velocities
     int slot = -1;
 };
 
@@ -117,14 +117,14 @@ struct ContactRecord {
 };
 
 struct PairRecord {
-    Collider* a;   // lower instance id
+    Collider* a;  // lower instance id
     Collider* b;
     std::uint64_t ida, idb;
     bool trigger;
     int contactCount;
-    std::array<ContactPoint, 8> contacts;   // from a's side
-    Vector3 impulse;                        // on a
-    Vector3 relativeVelocity;               // b's minus a's
+    std::array<ContactPoint, 8> contacts;  // from a's side
+    Vector3 impulse;                       // on a
+    Vector3 relativeVelocity;              // b's minus a's
 };
 
 struct PrevPair {
@@ -138,7 +138,7 @@ struct PendingEvent {
     EventKind kind;
     bool trigger;
     Ref<Collider> a, b;
-    int pair;   // index in current pairs, -1 for exits
+    int pair;  // index in current pairs, -1 for exits
 };
 
 class World {
@@ -165,7 +165,9 @@ public:
 
     void SetGravity(const btVector3& g);
     const btVector3& gravity() const { return gravity_; }
-    bool LayersCollide(int a, int b) const { return (matrix_[static_cast<unsigned>(a) & 31u] >> (b & 31)) & 1u; }
+    bool LayersCollide(int a, int b) const {
+        return (matrix_[static_cast<unsigned>(a) & 31u] >> (b & 31)) & 1u;
+    }
     std::array<std::uint32_t, 32> matrix_;
     bool queriesHitTriggers = true;
 
@@ -224,26 +226,27 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
     std::uint64_t syncedEpoch_ = ~std::uint64_t(0);
-    std::vector<Transform*> changed_;    // watched transforms that moved since the last sync
-    std::vector<Collider*> rebuild_;     // colliders whose scale changed, rebuilt after a sync
-    std::array<int, 2> treeLeaves_{};   // per broadphase tree: leaves at its last rebuild, or fewer since
+    std::vector<Transform*> changed_;  // watched transforms that moved since the last sync
+    std::vector<Collider*> rebuild_;   // colliders whose scale changed, rebuilt after a sync
+    std::array<int, 2> treeLeaves_{};  // per broadphase tree: leaves at its last rebuild, or fewer since
 
     std::vector<ContactRecord> contacts_;
-    std::vector<PairRecord> pairs_;   // this step's, in pair order (lower id, then higher id)
-    std::vector<PrevPair> prev_;      // last step's, in the same order
+    std::vector<PairRecord> pairs_;  // this step's, in pair order (lower id, then higher id)
+    std::vector<PrevPair> prev_;     // last step's, in the same order
     std::vector<PrevPair> nextPrev_;
-    std::vector<int> entering_, staying_;   // indices in pairs_
+    std::vector<int> entering_, staying_;  // indices in pairs_
     std::vector<PendingEvent> events_;
     std::vector<PendingEvent> delivering_;
 };
 
 // Signed distance between two convex shapes (negative when they overlap) with the normal pointing from
 // b toward a and the point on b. False when GJK found no answer.
-bool ConvexDistance(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb,
-                    float& distance, btVector3& normalOnB, btVector3& pointOnB);
+bool ConvexDistance(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
+                    const btTransform& tb, float& distance, btVector3& normalOnB, btVector3& pointOnB);
 // Whether two convex shapes overlap or touch (their signed distance is at most 0), as ConvexDistance
 // would say, without a penetration depth: a boolean GJK, the exact test only within a hair of touching.
-bool ConvexOverlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb);
+bool ConvexOverlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
+                   const btTransform& tb);
 // The same for a candidate (convex or triangle mesh): any of its triangles for meshes.
 bool ShapeOverlaps(const btConvexShape* shape, const btTransform& xf, const Candidate& c);
 // Signed distance from a convex shape to a candidate (convex or triangle mesh); for meshes the nearest
@@ -253,11 +256,11 @@ bool ShapeDistance(const btConvexShape* shape, const btTransform& xf, const Cand
 // Earliest time of impact of `shape` moving from `from` by `motion` against the candidate.
 struct SweepResult {
     float fraction;
-    btVector3 normal;   // facing the moving shape
+    btVector3 normal;  // facing the moving shape
     btVector3 point;
     int triangle;
 };
-bool SweepCandidate(const btConvexShape* shape, const btTransform& from, const btVector3& motion, const Candidate& c,
-                    SweepResult& out);
+bool SweepCandidate(const btConvexShape* shape, const btTransform& from, const btVector3& motion,
+                    const Candidate& c, SweepResult& out);
 
 }  // namespace vl::physics::detail

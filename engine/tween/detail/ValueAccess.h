@@ -23,9 +23,9 @@ using Floats = std::array<float, 4>;
 
 // How the floats of a kind of value move between start and end.
 struct ValueShape {
-    int components = 0;        // floats in use, from the first
-    bool quaternion = false;   // slerped; never added to
-    bool euler = false;        // a transform's Euler angles: the rotate modes apply
+    int components = 0;       // floats in use, from the first
+    bool quaternion = false;  // slerped; never added to
+    bool euler = false;       // a transform's Euler angles: the rotate modes apply
 };
 
 // A value behind a getter and a setter. An empty getter reads as the type's default (zero, or the
@@ -36,19 +36,25 @@ struct CustomValue {
     std::function<void(T)> set;
 
     ValueShape Shape() const;
-    void Read(Floats& out) const;   // the floats past the shape's components are left as they are
+    void Read(Floats& out) const;  // the floats past the shape's components are left as they are
     void Write(const Floats& v) const;
 };
 
 enum class TransformProp : std::uint8_t {
-    Position, LocalPosition, LocalScale, Euler, LocalEuler, Rotation, LocalRotation
+    Position,
+    LocalPosition,
+    LocalScale,
+    Euler,
+    LocalEuler,
+    Rotation,
+    LocalRotation
 };
 
 // A property of a transform. Once the transform is destroyed nothing is read or written.
 struct TransformValue {
     Ref<Transform> transform;
     TransformProp prop = TransformProp::Position;
-    std::uint8_t axes = 7;   // a bit per axis written; the others keep what they hold at each write
+    std::uint8_t axes = 7;  // a bit per axis written; the others keep what they hold at each write
 
     ValueShape Shape() const;
     void Read(Floats& out) const;
@@ -56,8 +62,9 @@ struct TransformValue {
 };
 
 // std::monostate: no value (delayed calls and sequences).
-using ValueAccess = std::variant<std::monostate, CustomValue<float>, CustomValue<int>, CustomValue<Vector2>,
-                                 CustomValue<Vector3>, CustomValue<Color>, CustomValue<Quaternion>, TransformValue>;
+using ValueAccess =
+    std::variant<std::monostate, CustomValue<float>, CustomValue<int>, CustomValue<Vector2>,
+                 CustomValue<Vector3>, CustomValue<Color>, CustomValue<Quaternion>, TransformValue>;
 
 ValueShape ShapeOf(const ValueAccess& value);
 void Read(const ValueAccess& value, Floats& out);

@@ -1,9 +1,9 @@
 #pragma once
 // A topic-keyed publish and subscribe registry. All subscribers of one topic take the same argument type.
+#include <any>
 #include <memory>
 #include <string>
 #include <typeinfo>
-#include <any>
 
 #include "game/foundation/framework/Observer.h"
 #include "game/foundation/tools/TypeNames.h"
@@ -13,13 +13,16 @@ namespace MainGame::Services::Interfaces {
 // The argument type of a topic's callbacks, with the name error lines show.
 struct ObserverArgType {
     const std::type_info* type;
-    std::string name;   // "Observer<int>", "Observer<string>", "Observer<object>"
+    std::string name;  // "Observer<int>", "Observer<string>", "Observer<object>"
 
     template <class T>
     static ObserverArgType Of() {
-        if constexpr (std::is_same_v<T, std::string>) return {&typeid(T), "Observer<string>"};
-        else if constexpr (std::is_same_v<T, std::any>) return {&typeid(T), "Observer<object>"};
-        else return {&typeid(T), "Observer<" + FullTypeName<T>() + ">"};
+        if constexpr (std::is_same_v<T, std::string>)
+            return {&typeid(T), "Observer<string>"};
+        else if constexpr (std::is_same_v<T, std::any>)
+            return {&typeid(T), "Observer<object>"};
+        else
+            return {&typeid(T), "Observer<" + FullTypeName<T>() + ">"};
     }
 };
 

@@ -33,9 +33,9 @@ public:
 
 protected:
     std::string name_;
-    const void* target_ = nullptr;        // the object of a method, the function of a free function
-    unsigned char method_[16] = {};       // the member pointer's bytes
-    std::uint64_t id_ = 0;                // a callable's own identity (shared by its copies)
+    const void* target_ = nullptr;   // the object of a method, the function of a free function
+    unsigned char method_[16] = {};  // the member pointer's bytes
+    std::uint64_t id_ = 0;           // a callable's own identity (shared by its copies)
     vl::Ref<vl::Object> owner_;
     bool owned_ = false;
 
@@ -52,18 +52,17 @@ public:
 
     // A free function.
     template <class A>
-    requires std::is_convertible_v<const T&, A>
-    Observer(void (*fn)(A), std::string name = "function") : fn_([fn](const T& v) { fn(v); }) {
+    requires std::is_convertible_v<const T&, A> Observer(void (*fn)(A), std::string name = "function")
+        : fn_([fn](const T& v) { fn(v); }) {
         name_ = std::move(name);
         target_ = reinterpret_cast<const void*>(fn);
     }
 
     // A method of `target`; when the target is an engine object, it is skipped once destroyed.
     template <class C, class A>
-    requires std::is_convertible_v<const T&, A>
-    Observer(C* target, void (C::*method)(A), std::string name = {}) : fn_([target, method](const T& v) {
-        (target->*method)(v);
-    }) {
+    requires std::is_convertible_v<const T&, A> Observer(C* target, void (C::*method)(A),
+                                                         std::string name = {})
+        : fn_([target, method](const T& v) { (target->*method)(v); }) {
         static_assert(sizeof method <= sizeof method_);
         name_ = name.empty() ? "method" : std::move(name);
         target_ = target;
@@ -77,16 +76,17 @@ public:
     // Any callable; equal only to this Observer and its copies.
     template <class F>
     requires(std::is_invocable_v<F&, const T&> && !std::is_pointer_v<std::decay_t<F>> &&
-             !std::is_same_v<std::decay_t<F>, Observer>)
-    Observer(F callable, std::string name = "callback") : fn_(std::move(callable)) {
+             !std::is_same_v<std::decay_t<F>, Observer>) Observer(F callable, std::string name = "callback")
+        : fn_(std::move(callable)) {
         name_ = std::move(name);
         id_ = NextId();
     }
 
     // Any callable, skipped once `owner` is destroyed.
     template <class F>
-    requires std::is_invocable_v<F&, const T&>
-    Observer(const vl::Object* owner, F callable, std::string name = "callback") : Observer(std::move(callable), std::move(name)) {
+    requires std::is_invocable_v<F&, const T&> Observer(const vl::Object* owner, F callable,
+                                                        std::string name = "callback")
+        : Observer(std::move(callable), std::move(name)) {
         owner_ = vl::Ref<vl::Object>(owner, const_cast<vl::Object*>(owner));
         owned_ = true;
     }

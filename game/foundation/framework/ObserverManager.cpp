@@ -47,8 +47,8 @@ void ObserverManager::RemoveObserverOf(const std::string& topic, const Interface
     }
 }
 
-std::vector<std::shared_ptr<ObserverBase>> ObserverManager::Snapshot(const std::string& topic,
-                                                                     const Interfaces::ObserverArgType& type) const {
+std::vector<std::shared_ptr<ObserverBase>> ObserverManager::Snapshot(
+    const std::string& topic, const Interfaces::ObserverArgType& type) const {
     auto it = dictObserver.find(topic);
     if (it == dictObserver.end()) return {};
     if (*it->second.type.type != *type.type) {
@@ -59,8 +59,8 @@ std::vector<std::shared_ptr<ObserverBase>> ObserverManager::Snapshot(const std::
     return it->second.observers;
 }
 
-void ObserverManager::ReportError(const std::string& topic, const ObserverBase& subscriber, std::exception_ptr error,
-                                  bool async) {
+void ObserverManager::ReportError(const std::string& topic, const ObserverBase& subscriber,
+                                  std::exception_ptr error, bool async) {
     std::string what = "unknown error";
     try {
         std::rethrow_exception(error);

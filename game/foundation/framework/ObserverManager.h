@@ -79,11 +79,11 @@ private:
             ReportError(topic, subscriber, std::current_exception(), async);
         }
     }
-    static void ReportError(const std::string& topic, const ObserverBase& subscriber, std::exception_ptr error,
-                            bool async);
+    static void ReportError(const std::string& topic, const ObserverBase& subscriber,
+                            std::exception_ptr error, bool async);
 
     std::unordered_map<std::string, Topic> dictObserver;
-    std::vector<std::string> topicOrder;   // first subscription order, for the debug listing
+    std::vector<std::string> topicOrder;  // first subscription order, for the debug listing
 };
 
 }  // namespace MainGame::Services

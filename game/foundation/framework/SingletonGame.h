@@ -18,7 +18,7 @@ public:
         m_Ins = vl::FindObjectOfType<T>();
         if (!m_Ins) {
             vl::GameObject* go = vl::GameObject::Create();
-            m_Ins = go->AddComponent<T>();   // T's Awake runs here
+            m_Ins = go->AddComponent<T>();  // T's Awake runs here
             go->set_name(MainGame::FullTypeName<T>() + " (Singleton)");
         }
         return m_Ins.get();

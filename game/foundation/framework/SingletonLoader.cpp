@@ -46,15 +46,17 @@ void SingletonLoader::InstantiateList(const std::vector<vl::TemplateRef>& list, 
         vl::Logger::RemoveSink(sink);
 
         if (!firstFault.empty()) {
-            vl::LogError(vl::Format("SingletonLoader: template \"{0}\" ({1}[{2}]) failed while starting: {3}; "
-                                    "going on with the next one",
-                                    tpl->path(), listName, static_cast<int>(i), firstFault),
-                         this);
+            vl::LogError(
+                vl::Format("SingletonLoader: template \"{0}\" ({1}[{2}]) failed while starting: {3}; "
+                           "going on with the next one",
+                           tpl->path(), listName, static_cast<int>(i), firstFault),
+                this);
         } else if (!made) {
-            vl::LogError(vl::Format("SingletonLoader: template \"{0}\" ({1}[{2}]) was not created; going on with "
-                                    "the next one",
-                                    tpl->path(), listName, static_cast<int>(i)),
-                         this);
+            vl::LogError(
+                vl::Format("SingletonLoader: template \"{0}\" ({1}[{2}]) was not created; going on with "
+                           "the next one",
+                           tpl->path(), listName, static_cast<int>(i)),
+                this);
         }
     }
 }

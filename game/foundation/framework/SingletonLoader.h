@@ -14,8 +14,8 @@ class SingletonLoader final : public vl::Component {
 public:
     void Awake() override;
 
-    std::vector<vl::TemplateRef> coreSingleton;   // editor-set, in start-up order
-    std::vector<vl::TemplateRef> gameSingleton;   // editor-set, started after the core list
+    std::vector<vl::TemplateRef> coreSingleton;  // editor-set, in start-up order
+    std::vector<vl::TemplateRef> gameSingleton;  // editor-set, started after the core list
 
 private:
     void InstantiateList(const std::vector<vl::TemplateRef>& list, const char* listName);

@@ -5,6 +5,6 @@
 
 class AbCharacter : public GameUnit {
 public:
-    virtual void OnInit() = 0;      // after the pool hands the unit out
-    virtual void OnDespawn() = 0;   // before the unit goes back to its pool
+    virtual void OnInit() = 0;     // after the pool hands the unit out
+    virtual void OnDespawn() = 0;  // before the unit goes back to its pool
 };

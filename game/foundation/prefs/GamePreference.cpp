@@ -29,12 +29,16 @@ std::shared_ptr<IGamePreference> GamePreference::Instance() { return std::make_s
 
 bool GamePreference::IsFirstOpen() { return PreferenceService::Instance()->IsFirstOpen(); }
 void GamePreference::UpdateFirstOpen() { PreferenceService::Instance()->UpdateFirstOpen(); }
-std::int64_t GamePreference::GetLastTimeShowInters() { return PreferenceService::Instance()->GetLastTimeShowInters(); }
+std::int64_t GamePreference::GetLastTimeShowInters() {
+    return PreferenceService::Instance()->GetLastTimeShowInters();
+}
 void GamePreference::SetLastTimeShowInters(std::int64_t time) {
     PreferenceService::Instance()->SetLastTimeShowInters(time);
 }
 void GamePreference::IncreaseInterShow() { PreferenceService::Instance()->IncreaseInterShow(); }
-std::int32_t GamePreference::GetCountInterShow() { return PreferenceService::Instance()->GetCountInterShow(); }
+std::int32_t GamePreference::GetCountInterShow() {
+    return PreferenceService::Instance()->GetCountInterShow();
+}
 std::int32_t GamePreference::GetLastGameFPS() { return PreferenceService::Instance()->GetLastGameFPS(); }
 void GamePreference::SetLastGameFPS(std::int32_t fps) { PreferenceService::Instance()->SetLastGameFPS(fps); }
 bool GamePreference::IsEnableSound() { return PreferenceService::Instance()->IsEnableSound(); }
@@ -47,8 +51,12 @@ void GamePreference::SetNeverShowRate(bool on) { PreferenceService::Instance()->
 bool GamePreference::IsNeverShowRate() { return PreferenceService::Instance()->IsNeverShowRate(); }
 void GamePreference::SetShownNativeRate(bool on) { PreferenceService::Instance()->SetShownNativeRate(on); }
 bool GamePreference::IsShownNativeRate() { return PreferenceService::Instance()->IsShownNativeRate(); }
-void GamePreference::SetLastTimeShowRate(std::int64_t time) { PreferenceService::Instance()->SetLastTimeShowRate(time); }
-std::int64_t GamePreference::GetLastTimeShowRate() { return PreferenceService::Instance()->GetLastTimeShowRate(); }
+void GamePreference::SetLastTimeShowRate(std::int64_t time) {
+    PreferenceService::Instance()->SetLastTimeShowRate(time);
+}
+std::int64_t GamePreference::GetLastTimeShowRate() {
+    return PreferenceService::Instance()->GetLastTimeShowRate();
+}
 bool GamePreference::IsPlayedGame() { return PreferenceService::Instance()->IsPlayedGame(); }
 void GamePreference::SetPlayedGame(bool on) { PreferenceService::Instance()->SetPlayedGame(on); }
 
@@ -65,7 +73,9 @@ std::int32_t GamePreference::GetCash() { return vl::PlayerPrefs::GetInt(kCash, 0
 void GamePreference::SetLevel(std::int32_t level) { vl::PlayerPrefs::SetInt(kLevel, level); }
 std::int32_t GamePreference::GetLevel() { return vl::PlayerPrefs::GetInt(kLevel, 0); }
 
-void GamePreference::SetFirstOpenLevel(std::int32_t value) { vl::PlayerPrefs::SetInt(kFirstOpenLevel, value); }
+void GamePreference::SetFirstOpenLevel(std::int32_t value) {
+    vl::PlayerPrefs::SetInt(kFirstOpenLevel, value);
+}
 std::int32_t GamePreference::GetFirstOpenLevel() { return vl::PlayerPrefs::GetInt(kFirstOpenLevel, 0); }
 
 void GamePreference::SetTime(float time, const std::string& scene, std::int32_t percent) {
@@ -81,7 +91,9 @@ void GamePreference::ClearTime(const std::string& scene) {
 void GamePreference::SetVolumeSound(const std::string& name, float volume) {
     vl::PlayerPrefs::SetFloat(VolumeKey(name), volume);
 }
-float GamePreference::GetVolumeSound(const std::string& name) { return vl::PlayerPrefs::GetFloat(VolumeKey(name), 1.f); }
+float GamePreference::GetVolumeSound(const std::string& name) {
+    return vl::PlayerPrefs::GetFloat(VolumeKey(name), 1.f);
+}
 
 void GamePreference::SetCameraSens(float value) { vl::PlayerPrefs::SetFloat(kCameraSens, value); }
 float GamePreference::GetCameraSens() { return vl::PlayerPrefs::GetFloat(kCameraSens, 0.f); }

@@ -52,7 +52,9 @@ std::int64_t GetInt64(std::string_view key, std::int64_t defaultValue) {
     return defaultValue;
 }
 
-void SetInt64(std::string_view key, std::int64_t value) { vl::PlayerPrefs::SetString(key, vl::ToString(value)); }
+void SetInt64(std::string_view key, std::int64_t value) {
+    vl::PlayerPrefs::SetString(key, vl::ToString(value));
+}
 
 }  // namespace PreferenceCodec
 
@@ -68,7 +70,9 @@ void PreferenceService::UpdateFirstOpen() { SetBool(kIsFirstOpen, false); }
 std::int64_t PreferenceService::GetLastTimeShowInters() { return GetInt64(kLastTimeInters, 0); }
 void PreferenceService::SetLastTimeShowInters(std::int64_t time) { SetInt64(kLastTimeInters, time); }
 
-void PreferenceService::IncreaseInterShow() { vl::PlayerPrefs::SetInt(kCountInters, GetCountInterShow() + 1); }
+void PreferenceService::IncreaseInterShow() {
+    vl::PlayerPrefs::SetInt(kCountInters, GetCountInterShow() + 1);
+}
 std::int32_t PreferenceService::GetCountInterShow() { return vl::PlayerPrefs::GetInt(kCountInters, 0); }
 
 std::int32_t PreferenceService::GetLastGameFPS() { return vl::PlayerPrefs::GetInt(kLastFps, 60); }

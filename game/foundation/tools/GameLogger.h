@@ -10,8 +10,8 @@ class GameLogger {
 public:
     GameLogger() = delete;
 
-    static void Log(std::string_view message);          // writes nothing
-    static void LogWarning(std::string_view message);   // writes nothing
+    static void Log(std::string_view message);         // writes nothing
+    static void LogWarning(std::string_view message);  // writes nothing
     // An engine error line: "<color=red><b><size=14>GameLog:</size></b></color> " + message.
     static void LogError(std::string_view message);
     // An engine exception entry for a new exception carrying the message.

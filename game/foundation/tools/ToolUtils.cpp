@@ -101,7 +101,8 @@ vl::Vector3 ToolUtils::RandomNavmeshLocation(const vl::Vector3& origin, float ra
     return vl::Vector3::zero;
 }
 
-std::optional<vl::Vector3> ToolUtils::GetClosestPointValidOnNavmesh(const vl::Vector3& position, float radius) {
+std::optional<vl::Vector3> ToolUtils::GetClosestPointValidOnNavmesh(const vl::Vector3& position,
+                                                                    float radius) {
     vl::NavMeshHit hit;
     if (vl::NavMesh::SamplePosition(position, hit, radius, vl::NavMesh::AllAreas)) return hit.position;
     return std::nullopt;
@@ -144,8 +145,8 @@ std::vector<bool> ToolUtils::SplitStringToArrayBool(std::string_view text, char 
         } else if (EqualsIgnoreCase(word, "False")) {
             out.push_back(false);
         } else {
-            throw std::invalid_argument(
-                vl::Format("SplitStringToArrayBool: \"{0}\" in \"{1}\" is neither True nor False", piece, text));
+            throw std::invalid_argument(vl::Format(
+                "SplitStringToArrayBool: \"{0}\" in \"{1}\" is neither True nor False", piece, text));
         }
     });
     return out;

@@ -45,13 +45,15 @@ public:
                                               bool minute, bool second);
 
     // `vector` turned by `angle` degrees about `axis`.
-    static vl::Vector3 GetVectorByRotateVectorWithAngle(const vl::Vector3& vector, float angle, const vl::Vector3& axis);
+    static vl::Vector3 GetVectorByRotateVectorWithAngle(const vl::Vector3& vector, float angle,
+                                                        const vl::Vector3& axis);
 
     // A random point of the sphere of `radius` metres around `origin`, moved to the nearest point of the
     // navigation mesh within `radius` (any area); the zero vector when there is none.
     static vl::Vector3 RandomNavmeshLocation(const vl::Vector3& origin, float radius);
     // The nearest point of the navigation mesh within `radius` metres, or none.
-    static std::optional<vl::Vector3> GetClosestPointValidOnNavmesh(const vl::Vector3& position, float radius);
+    static std::optional<vl::Vector3> GetClosestPointValidOnNavmesh(const vl::Vector3& position,
+                                                                    float radius);
 
     // A banner's height in pixels: 60 density-independent units at the screen's dpi (dpi x 60 / 160),
     // rounded to the nearest whole pixel, halves to even.

@@ -26,8 +26,8 @@ const vl::ComponentInfo* TypeCatcher::Type() const {
     if (typePath.empty()) return nullptr;
     const std::string full = Dotted(typePath);
     const std::size_t dot = full.rfind('.');
-    const std::string_view shortName = dot == std::string::npos ? std::string_view(full)
-                                                                : std::string_view(full).substr(dot + 1);
+    const std::string_view shortName =
+        dot == std::string::npos ? std::string_view(full) : std::string_view(full).substr(dot + 1);
     // Types are registered under their short name; the full name must match as well, so a type of the
     // same short name in another namespace is not taken for it.
     if (const vl::ComponentInfo* info = vl::ComponentRegistry::Find(shortName)) {

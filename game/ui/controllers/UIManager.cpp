@@ -61,8 +61,10 @@ void UIManager::HideLoadingIngameScreen() {
 }
 
 void UIManager::OpenShopScreen() {
-    if (auto& tracking = Services::Interfaces::IGameTrackingService::Instance) tracking->ShopEnter();
-    else vl::LogWarning("UIManager.OpenShopScreen: no game tracking service; \"shop_enter\" not sent");
+    if (auto& tracking = Services::Interfaces::IGameTrackingService::Instance)
+        tracking->ShopEnter();
+    else
+        vl::LogWarning("UIManager.OpenShopScreen: no game tracking service; \"shop_enter\" not sent");
     Replace(ScreenName::ShopScreen);
 }
 
@@ -72,10 +74,14 @@ void UIManager::OpenInGameScreen() {
     ScreenManager* screens = Screens("OpenInGameScreen");
     if (!screens) return;
     int mode = -1;
-    if (auto* game = Interfaces::IGameManager::Instance.get()) mode = game->GetIndexMode();
-    else vl::LogError("UIManager.OpenInGameScreen: no game manager in this scene; no in-game screen shown");
-    if (mode == 0) screens->Show(std::string(ScreenNameText(ScreenName::InGameScreen)), {});
-    else if (mode == 1) screens->Show(std::string(ScreenNameText(ScreenName::LavaGameScreen)), {});
+    if (auto* game = Interfaces::IGameManager::Instance.get())
+        mode = game->GetIndexMode();
+    else
+        vl::LogError("UIManager.OpenInGameScreen: no game manager in this scene; no in-game screen shown");
+    if (mode == 0)
+        screens->Show(std::string(ScreenNameText(ScreenName::InGameScreen)), {});
+    else if (mode == 1)
+        screens->Show(std::string(ScreenNameText(ScreenName::LavaGameScreen)), {});
     screens->Hide(screens->Current());
 }
 

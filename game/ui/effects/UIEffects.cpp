@@ -155,7 +155,8 @@ void RandomUserText::Refresh() {
     if (!label) return;
     std::string number;
     try {
-        number = vl::FormatNumber(currentUsers, "N0", forceCulture ? std::string_view(cultureCode) : std::string_view());
+        number = vl::FormatNumber(currentUsers, "N0",
+                                  forceCulture ? std::string_view(cultureCode) : std::string_view());
     } catch (const std::invalid_argument& e) {
         vl::LogError(std::string("RandomUserText: ") + e.what() + "; the device's culture is used", this);
         number = vl::FormatNumber(currentUsers, "N0");

@@ -19,7 +19,8 @@ void AnimatorScreen::OnAnimationIn() {
     if (vl::Coroutine* out = outRoutine_.get()) vl::StopCoroutine(out);
     if (!animator) {
         // Nothing would end the animation, and the queue would wait for it for good.
-        vl::LogError("AnimatorScreen '" + gameObject()->name() + "' has no animator; shown without animation", this);
+        vl::LogError("AnimatorScreen '" + gameObject()->name() + "' has no animator; shown without animation",
+                     this);
         BaseScreen::OnAnimationIn();
         return;
     }
@@ -29,7 +30,8 @@ void AnimatorScreen::OnAnimationIn() {
 void AnimatorScreen::OnAnimationOut() {
     if (vl::Coroutine* in = inRoutine_.get()) vl::StopCoroutine(in);
     if (!animator) {
-        vl::LogError("AnimatorScreen '" + gameObject()->name() + "' has no animator; hidden without animation", this);
+        vl::LogError(
+            "AnimatorScreen '" + gameObject()->name() + "' has no animator; hidden without animation", this);
         BaseScreen::OnAnimationOut();
         return;
     }
@@ -41,8 +43,10 @@ vl::Routine AnimatorScreen::PlayThen(std::string state, bool in) {
     co_await vl::NextFrame{};
     const float length = animator ? animator->GetCurrentAnimatorStateInfo(0).length : 0.f;
     co_await vl::WaitForSeconds{length};
-    if (in) BaseScreen::OnAnimationIn();
-    else BaseScreen::OnAnimationOut();
+    if (in)
+        BaseScreen::OnAnimationIn();
+    else
+        BaseScreen::OnAnimationOut();
 }
 
 }  // namespace ScreenMgr

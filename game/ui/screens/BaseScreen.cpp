@@ -110,8 +110,10 @@ void BaseScreen::ShowDefault() {
 }
 
 void BaseScreen::ShowPopupMessage(std::optional<std::string> message, std::optional<std::string> title,
-                                  std::optional<std::string> positiveText, std::optional<std::string> negativeText,
-                                  std::function<void()> positiveAction, std::function<void()> negativeAction) {
+                                  std::optional<std::string> positiveText,
+                                  std::optional<std::string> negativeText,
+                                  std::function<void()> positiveAction,
+                                  std::function<void()> negativeAction) {
     SimplePopup* popup = ShowScreen<SimplePopup>({});
     if (!popup) return;
     popup->content = std::move(message);

@@ -26,14 +26,14 @@ class ScreenManager;
 
 class BaseScreen : public vl::Component {
 public:
-    vl::UIEvent<BaseScreen*> onShow;  // its in-animation ended
-    vl::UIEvent<BaseScreen*> onHide;  // its out-animation ended, just before it is destroyed
-    bool hideCurrent = false;                 // hide the current screen before this one shows
-    bool showAfterBeforeScreensDone = true;   // wait until no shown screen animates
+    vl::UIEvent<BaseScreen*> onShow;            // its in-animation ended
+    vl::UIEvent<BaseScreen*> onHide;            // its out-animation ended, just before it is destroyed
+    bool hideCurrent = false;                   // hide the current screen before this one shows
+    bool showAfterBeforeScreensDone = true;     // wait until no shown screen animates
     bool getControlOfRaycastChatching = false;  // take touches only while it is the current screen
-    bool isPopup = false;                     // a second copy may show over the first
-    std::any transitionData;                  // what Show was given
-    vl::Ref<vl::CanvasGroup> canvasGroup;     // on the screen's own object, taken at Initialize
+    bool isPopup = false;                       // a second copy may show over the first
+    std::any transitionData;                    // what Show was given
+    vl::Ref<vl::CanvasGroup> canvasGroup;       // on the screen's own object, taken at Initialize
 
     int SortingOrder() const { return _sortingOrder; }
     // Re-sorts the shown screens at once.

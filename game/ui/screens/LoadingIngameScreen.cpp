@@ -4,8 +4,8 @@
 
 namespace MainGame::UI {
 
-VL_COMPONENT(LoadingIngameScreen, fields.Base<ScreenMgr::BaseScreen>().Add("loadingSlider",
-                                                                             &LoadingIngameScreen::loadingSlider));
+VL_COMPONENT(LoadingIngameScreen,
+             fields.Base<ScreenMgr::BaseScreen>().Add("loadingSlider", &LoadingIngameScreen::loadingSlider));
 
 namespace {
 constexpr float kStart = 0.05f;

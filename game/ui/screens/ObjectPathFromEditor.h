@@ -29,7 +29,9 @@ struct ObjectPathFromEditor {
     const std::string& ObjectPath() const { return objectPath; }
     // The registered component type named by objectType; null when none is.
     const vl::ComponentInfo* ObjectType() const;
-    std::optional<std::string> GetFileName(bool withExtention) const { return FileNameOf(objectPath, withExtention); }
+    std::optional<std::string> GetFileName(bool withExtention) const {
+        return FileNameOf(objectPath, withExtention);
+    }
 };
 
 const vl::ComponentInfo* ComponentTypeByFullName(const std::string& fullName);

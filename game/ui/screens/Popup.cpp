@@ -10,11 +10,12 @@
 
 namespace ScreenMgr {
 
-VL_COMPONENT(Popup, fields.Base<BaseScreen>()
-                        .Add("closeTime", &Popup::closeTime)
-                        .Add("openTime", &Popup::openTime));
+VL_COMPONENT(Popup,
+             fields.Base<BaseScreen>().Add("closeTime", &Popup::closeTime).Add("openTime", &Popup::openTime));
 
-vl::Transform* Popup::Body() const { return transform()->childCount() > 1 ? transform()->GetChild(1) : nullptr; }
+vl::Transform* Popup::Body() const {
+    return transform()->childCount() > 1 ? transform()->GetChild(1) : nullptr;
+}
 
 void Popup::Init() {
     if (vl::Transform* body = Body()) animator = body->gameObject()->GetComponent<vl::Animator>();
@@ -26,7 +27,8 @@ void Popup::ReadClipTimes() {
     if (!anim || timesRead_) return;
     // The popup wakes before its child's animator has loaded the controller named in data.
     std::shared_ptr<const vl::AnimatorController> controller = anim->runtimeAnimatorController();
-    if (!controller && !anim->controllerPath.empty()) controller = vl::AnimationAssets::LoadController(anim->controllerPath);
+    if (!controller && !anim->controllerPath.empty())
+        controller = vl::AnimationAssets::LoadController(anim->controllerPath);
     if (!controller) return;
     timesRead_ = true;
     for (const auto& clip : controller->animationClips()) {
@@ -40,7 +42,8 @@ void Popup::OnAnimationIn() {
     vl::Animator* anim = animator.get();
     if (!anim) {
         // Nothing would ever end the animation and the queue would wait for it for good.
-        vl::LogError("Popup '" + gameObject()->name() + "' has no animator on its second child; shown without animation",
+        vl::LogError("Popup '" + gameObject()->name() +
+                         "' has no animator on its second child; shown without animation",
                      this);
         BaseScreen::OnAnimationIn();
         return;
@@ -61,7 +64,8 @@ void Popup::OnAnimationIn() {
 void Popup::OnAnimationOut() {
     vl::Animator* anim = animator.get();
     if (!anim) {
-        vl::LogError("Popup '" + gameObject()->name() + "' has no animator on its second child; hidden without animation",
+        vl::LogError("Popup '" + gameObject()->name() +
+                         "' has no animator on its second child; hidden without animation",
                      this);
         BaseScreen::OnAnimationOut();
         return;

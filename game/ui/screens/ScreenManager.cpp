@@ -43,14 +43,16 @@ void ScreenManager::Awake() {
         vl::Objects::Destroy(gameObject());
     }
     // Screens left under the canvas in the editor are not managed: every screen comes from the queue.
-    for (BaseScreen* placed : GetComponentsInChildren<BaseScreen>(false)) vl::Objects::Destroy(placed->gameObject());
+    for (BaseScreen* placed : GetComponentsInChildren<BaseScreen>(false))
+        vl::Objects::Destroy(placed->gameObject());
     screensDict.clear();
     for (std::size_t i = 0; i < allScreens.size(); ++i) {
         const auto name = allScreens[i].GetFileName(false);
         if (!name || name->empty()) {
             // Without a file name the entry has no key; registering it under "" would make every
             // empty-name show find it.
-            vl::LogError("[ScreenManager] allScreens[" + std::to_string(i) + "] \"" + allScreens[i].objectPath +
+            vl::LogError("[ScreenManager] allScreens[" + std::to_string(i) + "] \"" +
+                             allScreens[i].objectPath +
                              "\" has no file name (a path with a folder and an extension); skipped",
                          this);
             continue;
@@ -99,7 +101,8 @@ BaseScreen* ScreenManager::VisualizeScreen(const std::string& screenName, std::a
     BaseScreen* screen = go->GetComponent<BaseScreen>();
     if (!screen) {
         vl::Objects::DestroyImmediate(go);
-        throw std::runtime_error("[ScreenManager] " + entry.ResourcesPath() + " has no BaseScreen on its root");
+        throw std::runtime_error("[ScreenManager] " + entry.ResourcesPath() +
+                                 " has no BaseScreen on its root");
     }
     screen->transitionData = std::move(data);
     go->transform()->set_localScale(vl::Vector3::one);
@@ -163,8 +166,8 @@ std::string ScreenManager::GetScreenByType(const vl::ComponentInfo* type) const 
         if (!name || name->empty() || !screensDict.count(*name)) continue;
         if (IsSameOrDerived(entry.ObjectType(), type)) return *name;
     }
-    throw std::out_of_range("[ScreenManager] Screen With Type Of " + (type ? type->name : std::string("null")) +
-                            " Could Not Found");
+    throw std::out_of_range("[ScreenManager] Screen With Type Of " +
+                            (type ? type->name : std::string("null")) + " Could Not Found");
 }
 
 BaseScreen* ScreenManager::Current() const {

@@ -16,7 +16,8 @@ VL_COMPONENT(ShowHideScreensOfType, fields.Add("hideAll", &ShowHideScreensOfType
 namespace {
 ScreenManager* Manager(const vl::Component* from) {
     ScreenManager* manager = ScreenManager::Instance.get();
-    if (!manager) vl::LogError("'" + from->gameObject()->name() + "': no screen manager to show or hide screens", from);
+    if (!manager)
+        vl::LogError("'" + from->gameObject()->name() + "': no screen manager to show or hide screens", from);
     return manager;
 }
 }  // namespace

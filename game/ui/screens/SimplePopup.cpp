@@ -24,8 +24,10 @@ void SimplePopup::OnShow() {
     if (content)
         if (vl::Text* text = contentMessage.get()) text->set_text(*content);
     if (vl::Text* text = titleMessage.get()) {
-        if (title) text->set_text(*title);
-        else text->gameObject()->SetActive(false);
+        if (title)
+            text->set_text(*title);
+        else
+            text->gameObject()->SetActive(false);
     }
     if (vl::Button* button = positiveButton.get()) {
         Label(button, positive.value_or("OK"));

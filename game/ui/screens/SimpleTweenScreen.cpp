@@ -9,7 +9,9 @@ VL_COMPONENT(SimpleTweenScreen, fields.Base<BaseScreen>());
 
 void SimpleTweenScreen::OnAnimationIn() {
     transform()->set_localScale(vl::Vector3::zero);
-    vl::DOScale(transform(), 1.f, 0.5f).SetEase(vl::Ease::OutBack).OnComplete([this] { BaseScreen::OnAnimationIn(); });
+    vl::DOScale(transform(), 1.f, 0.5f).SetEase(vl::Ease::OutBack).OnComplete([this] {
+        BaseScreen::OnAnimationIn();
+    });
 }
 
 void SimpleTweenScreen::OnAnimationOut() {

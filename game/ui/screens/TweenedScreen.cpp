@@ -37,7 +37,9 @@ void TweenedScreen::OnAnimationIn() {
 void TweenedScreen::OnAnimationOut() {
     vl::CanvasGroup* group = GroupOf(*this);
     group->set_alpha(1.f);
-    vl::DOFade(group, 0.f, 0.5f).SetEase(vl::Ease::OutCubic).OnComplete([this] { BaseScreen::OnAnimationOut(); });
+    vl::DOFade(group, 0.f, 0.5f).SetEase(vl::Ease::OutCubic).OnComplete([this] {
+        BaseScreen::OnAnimationOut();
+    });
 }
 
 }  // namespace ScreenMgr

@@ -54,7 +54,8 @@ void ToastUIScript::Show(const std::string& text) {
     if (vl::Text* label = txtContent.get()) label->set_text(text);
     if (container) container->SetActive(true);
     if (vl::RectTransform* glow = rectGlow.get(); glow && txtContent) {
-        glow->set_sizeDelta({txtContent->preferredWidth() * kGlowScale, txtContent->preferredHeight() * kGlowScale});
+        glow->set_sizeDelta(
+            {txtContent->preferredWidth() * kGlowScale, txtContent->preferredHeight() * kGlowScale});
     }
     if (vl::Coroutine* running = autoHide_.get()) vl::StopCoroutine(running);
     autoHide_ = vl::StartCoroutine(this, HideAfter(kShowSeconds));

@@ -11,15 +11,33 @@ VL_COMPONENT(ToastUIWithAnchor, fields.Add("toastRects", &ToastUIWithAnchor::toa
 
 bool ToastUIWithAnchor::AnchorPoint(ToastAnchor anchor, vl::Vector2& point) {
     switch (anchor) {
-        case ToastAnchor::Center: point = {0.5f, 0.5f}; return true;
-        case ToastAnchor::Top: point = {0.5f, 1.f}; return true;
-        case ToastAnchor::Bottom: point = {0.5f, 0.f}; return true;
-        case ToastAnchor::Left: point = {0.f, 0.5f}; return true;
-        case ToastAnchor::Right: point = {1.f, 0.5f}; return true;
-        case ToastAnchor::TopLeft: point = {0.f, 1.f}; return true;
-        case ToastAnchor::TopRight: point = {1.f, 1.f}; return true;
-        case ToastAnchor::BottomLeft: point = {0.f, 0.f}; return true;
-        case ToastAnchor::BottomRight: point = {1.f, 0.f}; return true;
+        case ToastAnchor::Center:
+            point = {0.5f, 0.5f};
+            return true;
+        case ToastAnchor::Top:
+            point = {0.5f, 1.f};
+            return true;
+        case ToastAnchor::Bottom:
+            point = {0.5f, 0.f};
+            return true;
+        case ToastAnchor::Left:
+            point = {0.f, 0.5f};
+            return true;
+        case ToastAnchor::Right:
+            point = {1.f, 0.5f};
+            return true;
+        case ToastAnchor::TopLeft:
+            point = {0.f, 1.f};
+            return true;
+        case ToastAnchor::TopRight:
+            point = {1.f, 1.f};
+            return true;
+        case ToastAnchor::BottomLeft:
+            point = {0.f, 0.f};
+            return true;
+        case ToastAnchor::BottomRight:
+            point = {1.f, 0.f};
+            return true;
     }
     return false;
 }

@@ -41,7 +41,7 @@ TEST_F(AnimationData, ControllerFileRunsWithInlineAndFileClips) {
     ASSERT_TRUE(controller) << error;
     EXPECT_EQ(controller->name(), "Hero");
     EXPECT_EQ(controller->animationClips().size(), 3u);
-    EXPECT_EQ(AnimationAssets::LoadController("Animations/Hero"), controller);   // read once, shared
+    EXPECT_EQ(AnimationAssets::LoadController("Animations/Hero"), controller);  // read once, shared
     animator->set_runtimeAnimatorController(controller);
     animator->applyRootMotion = true;
 
@@ -97,7 +97,7 @@ struct BadFile {
     const char* name;
     bool controller;
     const char* json;
-    const char* where;   // the place the error must name
+    const char* where;  // the place the error must name
 };
 void PrintTo(const BadFile& c, std::ostream* os) {
     *os << (c.controller ? "controller " : "clip ") << c.name << " " << c.json << " (error names " << c.where
@@ -121,9 +121,10 @@ TEST_P(RefusedData, ErrorNamesTheFileAndThePlace) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedData,
     ::testing::Values(
-        BadFile{"UnknownTransitionState", true,
-                R"({"layers": [{"states": [{"name": "A", "transitions": [{"to": "Air.Jmp", "exitTime": 1}]}]}]})",
-                "/layers/0/states/0/transitions/0/to: unknown state \"Air.Jmp\""},
+        BadFile{
+            "UnknownTransitionState", true,
+            R"({"layers": [{"states": [{"name": "A", "transitions": [{"to": "Air.Jmp", "exitTime": 1}]}]}]})",
+            "/layers/0/states/0/transitions/0/to: unknown state \"Air.Jmp\""},
         BadFile{"UnknownAnyStateTarget", true,
                 R"({"parameters": [{"name": "Go", "type": "Trigger"}], "layers": [{"states": [{"name": "A"}],
                     "anyStateTransitions": [{"to": "B", "conditions": [{"parameter": "Go"}]}]}]})",
@@ -138,17 +139,20 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"clips": {"Roll": {"rootMotion": {"position": {"z": [[0.5, 1], [0.5, 2]]}}}}})",
                 "/clips/Roll/rootMotion/position/z/1: key time 0.5"},
         BadFile{"UnknownField", false, R"({"lenght": 1})", "/lenght: unknown key \"lenght\" of a clip"},
-        BadFile{"UnknownCondition", true,
-                R"({"layers": [{"states": [{"name": "A", "transitions": [{"to": "A", "conditions": [{"parameter": "Nope"}]}]}]}]})",
-                "/conditions/0/parameter: unknown parameter \"Nope\""},
+        BadFile{
+            "UnknownCondition", true,
+            R"({"layers": [{"states": [{"name": "A", "transitions": [{"to": "A", "conditions": [{"parameter": "Nope"}]}]}]}]})",
+            "/conditions/0/parameter: unknown parameter \"Nope\""},
         BadFile{"BlendOnABool", true,
                 R"({"parameters": [{"name": "B", "type": "Bool"}], "clips": {"I": {}},
                     "layers": [{"states": [{"name": "A", "blend": {"parameter": "B", "children": [{"clip": "I"}]}}]}]})",
                 "/layers/0/states/0/blend/parameter: parameter \"B\" is a Bool"},
-        BadFile{"MissingClipFile", true, R"({"layers": [{"states": [{"name": "A", "clip": "Animations/Clips/Nope"}]}]})",
+        BadFile{"MissingClipFile", true,
+                R"({"layers": [{"states": [{"name": "A", "clip": "Animations/Clips/Nope"}]}]})",
                 "/layers/0/states/0/clip: clip \"Animations/Clips/Nope\" could not be loaded"},
-        BadFile{"RacingSpeed", true, R"({"layers": [{"states": [{"name": "A", "speed": 1e20}]}]})",
-                "/layers/0/states/0/speed: expected a speed (a number from -1000 to 1000), got the number 1e+20"},
+        BadFile{
+            "RacingSpeed", true, R"({"layers": [{"states": [{"name": "A", "speed": 1e20}]}]})",
+            "/layers/0/states/0/speed: expected a speed (a number from -1000 to 1000), got the number 1e+20"},
         BadFile{"Malformed", true, R"({"layers": [)", ":1:13: malformed JSON: "}),
     vl::test::CaseName{});
 
@@ -160,9 +164,11 @@ TEST_F(AnimationData, BadFileOnDiskIsNamedByItsPath) {
     AnimationAssets::SetRoot(dir);
     std::string error;
     EXPECT_EQ(AnimationAssets::LoadClip("Animations/Broken", &error), nullptr);
-    EXPECT_NE(error.find(dir + "/Animations/Broken.json: /curves/X/1: key time 0"), std::string::npos) << error;
+    EXPECT_NE(error.find(dir + "/Animations/Broken.json: /curves/X/1: key time 0"), std::string::npos)
+        << error;
     EXPECT_EQ(AnimationAssets::LoadClip("Animations/Absent", &error), nullptr);
-    EXPECT_NE(error.find("Absent.json: cannot be read (No such file or directory)"), std::string::npos) << error;
+    EXPECT_NE(error.find("Absent.json: cannot be read (No such file or directory)"), std::string::npos)
+        << error;
     std::filesystem::remove_all(dir);
 }
 
@@ -178,8 +184,10 @@ TEST_F(AnimationData, LinearKeysAndConstantsBecomeTheCurvesTheySay) {
     const auto& ramp = clip->curves()[static_cast<std::size_t>(clip->FindCurve("Ramp"))].second;
     EXPECT_NEAR(ramp.Evaluate(0.25f), 0.5f, 1e-5f);
     EXPECT_NEAR(ramp.Evaluate(0.75f), 0.5f, 1e-5f);
-    EXPECT_FLOAT_EQ(clip->curves()[static_cast<std::size_t>(clip->FindCurve("Flat"))].second.Evaluate(0.9f), 0.4f);
-    EXPECT_NEAR(clip->curves()[static_cast<std::size_t>(clip->FindCurve("Eased"))].second.Evaluate(0.5f), 0.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(clip->curves()[static_cast<std::size_t>(clip->FindCurve("Flat"))].second.Evaluate(0.9f),
+                    0.4f);
+    EXPECT_NEAR(clip->curves()[static_cast<std::size_t>(clip->FindCurve("Eased"))].second.Evaluate(0.5f),
+                0.5f, 1e-5f);
 }
 
 }  // namespace

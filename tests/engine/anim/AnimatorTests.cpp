@@ -34,7 +34,7 @@ TEST_F(AnimatorTest, ExitTimeTransitionLeavesAtTheExitTimeAndArrivesAfterItsDura
     EXPECT_TRUE(Current().IsName("Base Layer.Air.Land"));
     EXPECT_FALSE(animator->IsInTransition(0));
 
-    Frames(31);   // past 1.0 of the one-second clip
+    Frames(31);  // past 1.0 of the one-second clip
     ASSERT_TRUE(animator->IsInTransition(0));
     EXPECT_TRUE(animator->GetNextAnimatorStateInfo(0).IsName("Run"));
     EXPECT_FALSE(animator->GetAnimatorTransitionInfo(0).fromScript);
@@ -51,15 +51,20 @@ TEST_F(AnimatorTest, ExitTimeBelowOneOnALoopComesRoundEveryLoopWhileTheCondition
     AnimatorControllerBuilder b;
     b.Bool("Go");
     auto& layer = b.AddLayer("Base Layer");
-    layer.AddState("Idle").Clip(MakeClip("Idle", 1.f, true)).AddTransition("Wave").ExitTime(0.5f).Duration(0.f).When("Go");
+    layer.AddState("Idle")
+        .Clip(MakeClip("Idle", 1.f, true))
+        .AddTransition("Wave")
+        .ExitTime(0.5f)
+        .Duration(0.f)
+        .When("Go");
     layer.AddState("Wave").Clip(MakeClip("Wave", 1.f));
     Use(b);
 
-    Frames(42);   // 0.7 of the first loop: the first exit point has passed
+    Frames(42);  // 0.7 of the first loop: the first exit point has passed
     animator->SetBool("Go", true);
-    Frames(40);   // 1.37
+    Frames(40);  // 1.37
     EXPECT_TRUE(Current().IsName("Idle"));
-    Frames(10);   // past 1.5
+    Frames(10);  // past 1.5
     EXPECT_TRUE(Current().IsName("Wave"));
 }
 
@@ -81,7 +86,7 @@ TEST_F(AnimatorTest, TriggerFiresItsTransitionOnceAndIsConsumed) {
     EXPECT_FALSE(animator->GetBool("Dance"));
     Frames(10);
     EXPECT_TRUE(Current().IsName("Dance"));
-    Frames(10);   // an any-state transition does not re-enter its own destination
+    Frames(10);  // an any-state transition does not re-enter its own destination
     EXPECT_FALSE(animator->IsInTransition(0));
 }
 
@@ -131,13 +136,13 @@ TEST_F(CrossFadeTest, CrossFadeToTheCurrentStateFadesIntoAFreshPassOfIt) {
 }
 
 TEST_F(CrossFadeTest, NormalisedDurationIsAFractionOfTheSourceLength) {
-    animator->CrossFade("B", 0.5f);   // half of A's one-second clip
+    animator->CrossFade("B", 0.5f);  // half of A's one-second clip
     EXPECT_FLOAT_EQ(animator->GetAnimatorTransitionInfo(0).duration, 0.5f);
 }
 
 TEST_F(CrossFadeTest, InterruptingAFadeContinuesFromTheStateThatShowsMore) {
     animator->CrossFadeInFixedTime("B", 0.2f);
-    Frames(9);   // 75 % of the way to B
+    Frames(9);  // 75 % of the way to B
     animator->CrossFadeInFixedTime("C", 0.2f);
     EXPECT_TRUE(Current().IsName("B"));
     EXPECT_TRUE(animator->GetNextAnimatorStateInfo(0).IsName("C"));
@@ -158,7 +163,8 @@ TEST_F(AnimatorTest, StatesAreFoundByPathShortNameAndFullPath) {
     AnimatorControllerBuilder b;
     b.AddLayer("Base Layer").AddState("Air.Jump").Clip(MakeClip("Jump", 1.f));
     Use(b);
-    for (const char* name : {"Air.Jump", "Jump", "Base Layer.Air.Jump"}) EXPECT_TRUE(animator->HasState(0, name)) << name;
+    for (const char* name : {"Air.Jump", "Jump", "Base Layer.Air.Jump"})
+        EXPECT_TRUE(animator->HasState(0, name)) << name;
     for (const char* name : {"Air", "jump", "Air.Jump.x"}) EXPECT_FALSE(animator->HasState(0, name)) << name;
     EXPECT_FALSE(animator->HasState(1, "Jump"));
 }
@@ -187,7 +193,7 @@ TEST_F(AnimatorTest, StateSpeedAndItsParameterScaleTime) {
     b.AddLayer("Base Layer").AddState("Run").Clip(MakeClip("Run", 2.f, true)).Speed(0.5f, "Rate");
     Use(b);
     Seconds(1.f);
-    EXPECT_NEAR(Current().normalizedTime, 0.5f, 0.01f);   // 2 s clip at 0.5 * 2
+    EXPECT_NEAR(Current().normalizedTime, 0.5f, 0.01f);  // 2 s clip at 0.5 * 2
     EXPECT_FLOAT_EQ(Current().length, 4.f);
     EXPECT_FLOAT_EQ(Current().speedMultiplier, 2.f);
 }
@@ -206,7 +212,7 @@ TEST_F(AnimatorTest, DampedSetFloatFollowsSmoothDamp) {
         ASSERT_FLOAT_EQ(animator->GetFloat("Speed"), expected) << "step " << i;
     }
     EXPECT_GT(expected, 5.2f);
-    animator->SetFloat("Speed", 1.f);   // an undamped set takes the value as it is
+    animator->SetFloat("Speed", 1.f);  // an undamped set takes the value as it is
     EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), 1.f);
 }
 
@@ -228,8 +234,10 @@ TEST_F(AnimatorTest, ParameterMistakesAreLoggedOnceAndIgnored) {
 TEST_F(AnimatorTest, CurvesDriveParametersThroughBlendsAndLayers) {
     AnimatorControllerBuilder b;
     b.Float("Speed").Float("Lean");
-    b.AddLayer("Base Layer").AddState("Move").Blend1D(
-        "Speed", {{CurveClip("Walk", "Lean", 0.f), 0.f, {}}, {CurveClip("Run", "Lean", 1.f), 1.f, {}}});
+    b.AddLayer("Base Layer")
+        .AddState("Move")
+        .Blend1D("Speed",
+                 {{CurveClip("Walk", "Lean", 0.f), 0.f, {}}, {CurveClip("Run", "Lean", 1.f), 1.f, {}}});
     auto& upper = b.AddLayer("Upper").Weight(0.5f);
     upper.AddState("Empty");
     upper.AddState("Lean").Clip(CurveClip("LeanClip", "Lean", 1.f));
@@ -243,7 +251,7 @@ TEST_F(AnimatorTest, CurvesDriveParametersThroughBlendsAndLayers) {
 
     animator->Play("Lean", 1);
     Frames(1);
-    EXPECT_NEAR(animator->GetFloat("Lean"), 0.625f, 1e-5f);   // halfway from the base layer's 0.25 to 1
+    EXPECT_NEAR(animator->GetFloat("Lean"), 0.625f, 1e-5f);  // halfway from the base layer's 0.25 to 1
     animator->SetLayerWeight(1, 0.f);
     Frames(1);
     EXPECT_NEAR(animator->GetFloat("Lean"), 0.25f, 1e-5f);
@@ -289,7 +297,8 @@ TEST_P(Blend2DWeights, GradientBandsGiveTheExpectedClipWeights) {
 INSTANTIATE_TEST_SUITE_P(Points, Blend2DWeights,
                          ::testing::Values(BlendPoint{"on a clip", 1.f, 0.f, {{"Right", 1.f}}},
                                            BlendPoint{"centre", 0.f, 0.f, {{"Idle", 1.f}}},
-                                           BlendPoint{"half right", 0.5f, 0.f, {{"Idle", 0.5f}, {"Right", 0.5f}}},
+                                           BlendPoint{
+                                               "half right", 0.5f, 0.f, {{"Idle", 0.5f}, {"Right", 0.5f}}},
                                            BlendPoint{"beyond forward", 0.f, 3.f, {{"Forward", 1.f}}}),
                          vl::test::CaseName{});
 
@@ -325,7 +334,7 @@ TEST_P(RootMotion, MovesTheBodyByTheClip) {
     AnimatorControllerBuilder b;
     b.AddLayer("Base Layer").AddState("Walk").Clip(clip);
     Use(b);
-    animator->applyRootMotion = true;   // a handler takes root motion over even so
+    animator->applyRootMotion = true;  // a handler takes root motion over even so
     animator->speed = c.animatorSpeed;
     MoveTaker* taker = c.handler ? go->AddComponent<MoveTaker>() : nullptr;
 
@@ -338,14 +347,13 @@ TEST_P(RootMotion, MovesTheBodyByTheClip) {
     EXPECT_TRUE(animator->hasRootMotion());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, RootMotion,
-    ::testing::Values(RootCase{"AppliedByTheAnimator", false, false, 1.f, 1.5f, 2.f},
-                      RootCase{"TakenByOnAnimatorMove", false, true, 1.f, 1.5f, 2.f},
-                      RootCase{"LoopingAcrossWraps", true, false, 1.f, 2.5f, 5.f},
-                      RootCase{"FasterAnimator", false, true, 2.f, 0.5f, 2.f},
-                      RootCase{"Backwards", true, false, -1.f, 0.5f, -1.f}),
-    vl::test::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Ways, RootMotion,
+                         ::testing::Values(RootCase{"AppliedByTheAnimator", false, false, 1.f, 1.5f, 2.f},
+                                           RootCase{"TakenByOnAnimatorMove", false, true, 1.f, 1.5f, 2.f},
+                                           RootCase{"LoopingAcrossWraps", true, false, 1.f, 2.5f, 5.f},
+                                           RootCase{"FasterAnimator", false, true, 2.f, 0.5f, 2.f},
+                                           RootCase{"Backwards", true, false, -1.f, 0.5f, -1.f}),
+                         vl::test::CaseName{});
 
 TEST_F(AnimatorTest, RootMotionWithoutApplyOrHandlerReportsDeltasButLeavesTheBody) {
     auto clip = MakeClip("Walk", 1.f, true);
@@ -366,7 +374,7 @@ TEST_F(AnimatorTest, RootCurvesLiveInTheClipStartFrameWhileTheBodyTurns) {
     b.AddLayer("Base Layer").AddState("TurnWalk").Clip(clip);
     Use(b);
     animator->applyRootMotion = true;
-    go->transform()->set_rotation(Quaternion::Euler(0, 180, 0));   // facing -z
+    go->transform()->set_rotation(Quaternion::Euler(0, 180, 0));  // facing -z
 
     Seconds(1.2f);
     const Vector3 p = go->transform()->position();
@@ -434,13 +442,18 @@ TEST_P(MatchTargetTest, BodyPartReachesItsTargetByTheEndTime) {
     EXPECT_NEAR(moved.magnitude(), Vector3(0, 0.2f, 1.f).magnitude() * 6 * kDt, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Parts, MatchTargetTest,
-    ::testing::Values(MatchCase{"RightFootPositionOnly", AvatarTarget::RightFoot, {2.6f, 0.5f, 1.8f}, 0.f,
-                                MatchTargetWeightMask({1, 1, 1}, 0.f)},
-                      MatchCase{"RootWithRotation", AvatarTarget::Root, {1.5f, 0.4f, 1.2f}, 90.f,
-                                MatchTargetWeightMask({1, 1, 1}, 1.f)}),
-    vl::test::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Parts, MatchTargetTest,
+                         ::testing::Values(MatchCase{"RightFootPositionOnly",
+                                                     AvatarTarget::RightFoot,
+                                                     {2.6f, 0.5f, 1.8f},
+                                                     0.f,
+                                                     MatchTargetWeightMask({1, 1, 1}, 0.f)},
+                                           MatchCase{"RootWithRotation",
+                                                     AvatarTarget::Root,
+                                                     {1.5f, 0.4f, 1.2f},
+                                                     90.f,
+                                                     MatchTargetWeightMask({1, 1, 1}, 1.f)}),
+                         vl::test::CaseName{});
 
 TEST_F(AnimatorTest, MatchTargetIsRefusedDuringATransitionAndCancelledByAStateChange) {
     AnimatorControllerBuilder b;
@@ -490,7 +503,7 @@ TEST_F(AnimatorTest, IKGoalsAreSetReadAndResetEveryFrame) {
     clip->SetPose(HumanBodyBones::LeftHand, {-0.3f, 1.2f, 0.2f});
     AnimatorControllerBuilder b;
     b.AddLayer("Base Layer").IKPass().AddState("Hang").Clip(clip);
-    b.AddLayer("Face").Weight(1.f).AddState("Blink");   // no IK pass: no OnAnimatorIK for it
+    b.AddLayer("Face").Weight(1.f).AddState("Blink");  // no IK pass: no OnAnimatorIK for it
     Use(b);
     animator->set_avatar(avatar);
     go->transform()->set_position({5, 0, 0});
@@ -559,7 +572,7 @@ TEST_F(AnimatorTest, EventsFireOncePerLoopWithTheirClipWeight) {
     Use(b);
     auto* listener = go->AddComponent<StepListener>();
 
-    Frames(100);   // 1.67 loops: walk at 0.5 and 1.5, run at 0.25 and 1.25
+    Frames(100);  // 1.67 loops: walk at 0.5 and 1.5, run at 0.25 and 1.25
     EXPECT_THAT(listener->clips, ::testing::ElementsAre("Run", "Walk", "Run", "Walk"));
     EXPECT_THAT(listener->ints, ::testing::ElementsAre(9, 7, 9, 7));
     EXPECT_NEAR(listener->weights[0], 0.25f, 1e-5f);
@@ -581,7 +594,7 @@ TEST_F(AnimatorTest, EventAtTheStartFiresWhenTheStateIsEnteredAndAMissingReceive
     animator->Play("Jump");
     Frames(1);
     EXPECT_EQ(listener->ints.size(), 1u);
-    Frames(60);   // two more passes of the half-second loop
+    Frames(60);  // two more passes of the half-second loop
     EXPECT_EQ(listener->ints.size(), 3u);
     EXPECT_EQ(log.Count("\"OnLand\""), 1);
 }
@@ -672,7 +685,8 @@ TEST_P(ReEnable, DisabledAnimatorStandsStillAndRestartsUnlessKeepingItsState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ReEnable,
-                         ::testing::Values(EnableCase{"Reset", false, "Idle"}, EnableCase{"Kept", true, "Run"}),
+                         ::testing::Values(EnableCase{"Reset", false, "Idle"},
+                                           EnableCase{"Kept", true, "Run"}),
                          vl::test::CaseName{});
 
 struct ModeCase {
@@ -706,7 +720,7 @@ TEST_F(AnimatorTest, AnimatePhysicsStepsWithTheFixedSteps) {
     b.AddLayer("Base Layer").AddState("Push").Clip(MakeClip("Push", 1.f, true));
     Use(b);
     animator->updateMode = AnimatorUpdateMode::AnimatePhysics;
-    Seconds(0.5f);   // 25 fixed steps of 0.02
+    Seconds(0.5f);  // 25 fixed steps of 0.02
     EXPECT_NEAR(Current().normalizedTime, 0.5f, 0.021f);
 }
 

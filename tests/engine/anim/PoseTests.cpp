@@ -50,7 +50,7 @@ std::map<std::string, float> WeightsAt(const AnimatorController& c, float x, flo
 struct BlendCase {
     const char* name;
     float x, y;
-    std::map<std::string, float> weights;   // children not named weigh 0
+    std::map<std::string, float> weights;  // children not named weigh 0
 };
 
 void ExpectWeights(const std::map<std::string, float>& got, const BlendCase& want) {
@@ -113,7 +113,8 @@ protected:
         b.Float("X").Float("Y");
         b.AddLayer("Base Layer")
             .AddState("Strafe")
-            .Blend2D("X", "Y", {{Clip("Idle"), 0, {0, 0}}, {Clip("Right"), 0, {1, 0}}, {Clip("Forward"), 0, {0, 1}}});
+            .Blend2D("X", "Y",
+                     {{Clip("Idle"), 0, {0, 0}}, {Clip("Right"), 0, {1, 0}}, {Clip("Forward"), 0, {0, 1}}});
         return Build(b);
     }
 };
@@ -157,14 +158,16 @@ TEST(MotionLength, IsTheWeightedLengthOfTheChildrenOrOneSecondWithoutAny) {
 TEST(BlendWeights, TablesTooShortForTheStateThrowInsteadOfReadingOrWritingPastThem) {
     AnimatorControllerBuilder b;
     b.Float("Speed");
-    b.AddLayer("Base Layer").AddState("Move").Blend1D("Speed", {{Clip("Walk"), 0.f, {}}, {Clip("Run"), 1.f, {}}});
+    b.AddLayer("Base Layer")
+        .AddState("Move")
+        .Blend1D("Speed", {{Clip("Walk"), 0.f, {}}, {Clip("Run"), 1.f, {}}});
     const auto c = Build(b);
     ASSERT_TRUE(c);
     const Layer& cl = c->layer(0);
     std::vector<float> oneWeight(1);
     EXPECT_THROW(BlendWeights(cl, cl.states[0], std::vector<ParamValue>(1), oneWeight), std::out_of_range);
     std::vector<float> weights(2);
-    EXPECT_THROW(BlendWeights(cl, cl.states[0], {}, weights), std::out_of_range);   // no parameter values
+    EXPECT_THROW(BlendWeights(cl, cl.states[0], {}, weights), std::out_of_range);  // no parameter values
 }
 
 // ------------------------------------------------------------------ layers
@@ -213,14 +216,14 @@ protected:
 TEST_F(LayeredPoseTest, ALayerOverridesTheOnesBelowByItsWeightWhereItsMaskReaches) {
     layers[1].weight = 0.5f;
     EXPECT_EQ(Position(HumanBodyBones::LeftHand), Vector3(0, 2, 0));
-    EXPECT_EQ(Position(HumanBodyBones::LeftFoot), Vector3(0, 1, 0));   // legs are outside the arms' mask
-    EXPECT_EQ(Position(HumanBodyBones::Head), Vector3(0, 1.7f, 0));    // no clip poses it: its rest pose
+    EXPECT_EQ(Position(HumanBodyBones::LeftFoot), Vector3(0, 1, 0));  // legs are outside the arms' mask
+    EXPECT_EQ(Position(HumanBodyBones::Head), Vector3(0, 1.7f, 0));   // no clip poses it: its rest pose
 
     layers[1].weight = 0.f;
     EXPECT_EQ(Position(HumanBodyBones::LeftHand), Vector3(0, 1, 0));
     layers[1].weight = 1.f;
     EXPECT_EQ(Position(HumanBodyBones::LeftHand), Vector3(0, 3, 0));
-    layers[1].entryCount = 0;   // a layer playing nothing this step
+    layers[1].entryCount = 0;  // a layer playing nothing this step
     EXPECT_EQ(Position(HumanBodyBones::LeftHand), Vector3(0, 1, 0));
 }
 

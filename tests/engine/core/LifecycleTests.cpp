@@ -22,7 +22,7 @@ std::vector<std::string> journal;
 // Writes every hook it receives to the journal as "<label>.<hook>".
 class Probe : public Component {
 public:
-    std::string label;   // empty: the object's name
+    std::string label;  // empty: the object's name
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
@@ -75,83 +75,82 @@ TEST_P(LifecycleOrder, RunsHooksInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LifecycleOrder,
-    ::testing::Values(
-        LifecycleCase{"active object wakes inside AddComponent",
-                      [] { GameObject::Create("a")->AddComponent<Probe>(); },
-                      {"a.Awake", "a.OnEnable"}},
-        LifecycleCase{"inactive object waits for its first activation",
-                      [] {
-                          auto* go = GameObject::Create("a");
-                          go->SetActive(false);
-                          go->AddComponent<Probe>();
-                          journal.push_back("--");
-                          go->SetActive(true);
-                      },
-                      {"--", "a.Awake", "a.OnEnable"}},
-        LifecycleCase{"start before the first update, once",
-                      [] {
-                          GameObject::Create("a")->AddComponent<Probe>();
-                          journal.clear();
-                          Engine::Frame(0.01f);
-                          Engine::Frame(0.01f);
-                      },
-                      {"a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"}},
-        LifecycleCase{"disabled component gets Awake but no OnEnable or Start",
-                      [] {
-                          auto* go = GameObject::Create("a");
-                          go->SetActive(false);
-                          auto* p = go->AddComponent<Probe>();
-                          p->set_enabled(false);
-                          go->SetActive(true);
-                          Engine::Frame(0.01f);
-                          journal.push_back("--");
-                          p->set_enabled(true);
-                          Engine::Frame(0.01f);
-                      },
-                      {"a.Awake", "--", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}},
-        LifecycleCase{"destroy at end of frame, children first",
-                      [] {
-                          auto* parent = GameObject::Create("p");
-                          auto* child = GameObject::Create("c", parent->transform());
-                          parent->AddComponent<Probe>();
-                          child->AddComponent<Probe>();
-                          Engine::Frame(0.01f);
-                          journal.clear();
-                          Objects::Destroy(parent);
-                          journal.push_back("asked");
-                          Engine::Frame(0.01f);
-                      },
-                      {"asked", "p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate", "c.OnDisable",
-                       "c.OnDestroy", "p.OnDisable", "p.OnDestroy"}},
-        LifecycleCase{"deactivating a parent disables its children",
-                      [] {
-                          auto* parent = GameObject::Create("p");
-                          auto* child = GameObject::Create("c", parent->transform());
-                          child->AddComponent<Probe>();
-                          journal.clear();
-                          parent->SetActive(false);
-                          parent->SetActive(true);
-                      },
-                      {"c.OnDisable", "c.OnEnable"}},
-        LifecycleCase{"a wake batch wakes the hierarchy in creation order",
-                      [] {
-                          {
-                              Engine::WakeBatch batch;
-                              auto* parent = GameObject::Create("p");
-                              parent->AddComponent<Probe>();
-                              auto* child = GameObject::Create("c", parent->transform());
-                              child->AddComponent<Probe>();
-                              journal.push_back("built");
-                          }
-                      },
-                      {"built", "p.Awake", "p.OnEnable", "c.Awake", "c.OnEnable"}},
-        LifecycleCase{"destroy immediate runs at once",
-                      [] {
-                          auto* go = GameObject::Create("a");
-                          go->AddComponent<Probe>();
-                          Objects::DestroyImmediate(go);
-                      },
-                      {"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy"}}),
+    ::testing::Values(LifecycleCase{"active object wakes inside AddComponent",
+                                    [] { GameObject::Create("a")->AddComponent<Probe>(); },
+                                    {"a.Awake", "a.OnEnable"}},
+                      LifecycleCase{"inactive object waits for its first activation",
+                                    [] {
+                                        auto* go = GameObject::Create("a");
+                                        go->SetActive(false);
+                                        go->AddComponent<Probe>();
+                                        journal.push_back("--");
+                                        go->SetActive(true);
+                                    },
+                                    {"--", "a.Awake", "a.OnEnable"}},
+                      LifecycleCase{"start before the first update, once",
+                                    [] {
+                                        GameObject::Create("a")->AddComponent<Probe>();
+                                        journal.clear();
+                                        Engine::Frame(0.01f);
+                                        Engine::Frame(0.01f);
+                                    },
+                                    {"a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"}},
+                      LifecycleCase{"disabled component gets Awake but no OnEnable or Start",
+                                    [] {
+                                        auto* go = GameObject::Create("a");
+                                        go->SetActive(false);
+                                        auto* p = go->AddComponent<Probe>();
+                                        p->set_enabled(false);
+                                        go->SetActive(true);
+                                        Engine::Frame(0.01f);
+                                        journal.push_back("--");
+                                        p->set_enabled(true);
+                                        Engine::Frame(0.01f);
+                                    },
+                                    {"a.Awake", "--", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}},
+                      LifecycleCase{"destroy at end of frame, children first",
+                                    [] {
+                                        auto* parent = GameObject::Create("p");
+                                        auto* child = GameObject::Create("c", parent->transform());
+                                        parent->AddComponent<Probe>();
+                                        child->AddComponent<Probe>();
+                                        Engine::Frame(0.01f);
+                                        journal.clear();
+                                        Objects::Destroy(parent);
+                                        journal.push_back("asked");
+                                        Engine::Frame(0.01f);
+                                    },
+                                    {"asked", "p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate",
+                                     "c.OnDisable", "c.OnDestroy", "p.OnDisable", "p.OnDestroy"}},
+                      LifecycleCase{"deactivating a parent disables its children",
+                                    [] {
+                                        auto* parent = GameObject::Create("p");
+                                        auto* child = GameObject::Create("c", parent->transform());
+                                        child->AddComponent<Probe>();
+                                        journal.clear();
+                                        parent->SetActive(false);
+                                        parent->SetActive(true);
+                                    },
+                                    {"c.OnDisable", "c.OnEnable"}},
+                      LifecycleCase{"a wake batch wakes the hierarchy in creation order",
+                                    [] {
+                                        {
+                                            Engine::WakeBatch batch;
+                                            auto* parent = GameObject::Create("p");
+                                            parent->AddComponent<Probe>();
+                                            auto* child = GameObject::Create("c", parent->transform());
+                                            child->AddComponent<Probe>();
+                                            journal.push_back("built");
+                                        }
+                                    },
+                                    {"built", "p.Awake", "p.OnEnable", "c.Awake", "c.OnEnable"}},
+                      LifecycleCase{"destroy immediate runs at once",
+                                    [] {
+                                        auto* go = GameObject::Create("a");
+                                        go->AddComponent<Probe>();
+                                        Objects::DestroyImmediate(go);
+                                    },
+                                    {"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy"}}),
     vl::test::CaseName{});
 
 // Destroys a sibling from inside its own Update: the sibling still finishes this frame (it is destroyed at
@@ -239,7 +238,7 @@ TEST_P(ThrowingHook, OnlyTheThrowingCallIsCutShort) {
     LogCapture log;
     const std::string hook = GetParam();
     auto* a = GameObject::Create("a");
-    a->SetActive(false);   // labels and the bomb are set before Awake
+    a->SetActive(false);  // labels and the bomb are set before Awake
     auto* bomb = a->AddComponent<Witness>();
     bomb->label = "bomb";
     bomb->armed = GetParam();
@@ -249,21 +248,21 @@ TEST_P(ThrowingHook, OnlyTheThrowingCallIsCutShort) {
     b->AddComponent<Witness>()->label = "elsewhere";
     a->SetActive(true);
     b->SetActive(true);
-    Engine::Frame(0.05f);   // holds two fixed steps
+    Engine::Frame(0.05f);  // holds two fixed steps
     Objects::Destroy(a);
     Objects::Destroy(b);
     Engine::Frame(0.05f);
     auto seen = [&](const std::string& line) { return std::count(journal.begin(), journal.end(), line) > 0; };
     for (const char* who : {"bomb", "beside", "elsewhere"}) {
-        for (const char* h : {"Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate", "OnDisable",
-                              "OnDestroy"})
+        for (const char* h :
+             {"Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate", "OnDisable", "OnDestroy"})
             EXPECT_TRUE(seen(std::string(who) + "." + h)) << who << "." << h << " with a throw in " << hook;
     }
     EXPECT_TRUE(log.Contains(LogLevel::Exception, "bomb in " + hook)) << hook;
 }
 INSTANTIATE_TEST_SUITE_P(Hooks, ThrowingHook,
-                         ::testing::Values("Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate",
-                                           "OnDisable", "OnDestroy"),
+                         ::testing::Values("Awake", "OnEnable", "Start", "FixedUpdate", "Update",
+                                           "LateUpdate", "OnDisable", "OnDestroy"),
                          vl::test::CaseName{});
 
 TEST_F(LifecycleTest, HooksThatAreNotOverriddenAreNotListed) {
@@ -276,11 +275,11 @@ TEST_F(LifecycleTest, HooksThatAreNotOverriddenAreNotListed) {
 
 TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
     auto* p = GameObject::Create("a")->AddComponent<FixedProbe>();
-    Frame();   // 1/60 s: no 0.02 s step is due yet, but Start has run
+    Frame();  // 1/60 s: no 0.02 s step is due yet, but Start has run
     EXPECT_EQ(p->steps, 0);
-    Engine::Frame(0.05f);   // scaled time 0.0667: steps at 0.02, 0.04 and 0.06
+    Engine::Frame(0.05f);  // scaled time 0.0667: steps at 0.02, 0.04 and 0.06
     EXPECT_EQ(p->steps, 3);
-    Engine::Frame(1.f);     // a long frame counts as maximumDeltaTime (1/3 s): time 0.4
+    Engine::Frame(1.f);  // a long frame counts as maximumDeltaTime (1/3 s): time 0.4
     EXPECT_EQ(p->steps, 20);
     Time::set_timeScale(0.f);
     Engine::Frame(0.1f);

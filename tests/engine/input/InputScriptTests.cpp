@@ -163,9 +163,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"two times", "{\"t\": 1, \"frame\": 2, \"type\": \"quit\"}", "exactly one of \"t\""},
         BadLine{"negative time", "{\"t\": -1, \"type\": \"quit\"}",
                 "bad.jsonl:3: /t: expected seconds (a number >= 0), got the number -1"},
-        BadLine{"unknown type", "{\"t\": 1, \"type\": \"wiggle\"}",
-                "/type: expected a line type (one of down, move, up, cancel, tap, swipe, key_down, key_up, key, "
-                "pause, focus, quit), got the string \"wiggle\""},
+        BadLine{
+            "unknown type", "{\"t\": 1, \"type\": \"wiggle\"}",
+            "/type: expected a line type (one of down, move, up, cancel, tap, swipe, key_down, key_up, key, "
+            "pause, focus, quit), got the string \"wiggle\""},
         BadLine{"no position", "{\"t\": 1, \"type\": \"down\", \"id\": 0}", "needs \"x\" and \"y\""},
         BadLine{"half a position", "{\"t\": 1, \"type\": \"up\", \"x\": 3}", "both \"x\" and \"y\""},
         BadLine{"bad id", "{\"t\": 1, \"type\": \"tap\", \"id\": -4, \"x\": 0, \"y\": 0}",
@@ -180,13 +181,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"swipe too short",
                 "{\"t\": 1, \"type\": \"swipe\", \"from\": [0,0], \"to\": [1,1], \"frames\": 0}",
                 "/frames: expected a frame count (a whole number from 1 to 36000), got the number 0"},
-        BadLine{"swipe too long",
-                "{\"t\": 1, \"type\": \"swipe\", \"from\": [0,0], \"to\": [1,1], \"frames\": 2000000000}",
-                "/frames: expected a frame count (a whole number from 1 to 36000), got the number 2000000000"},
+        BadLine{
+            "swipe too long",
+            "{\"t\": 1, \"type\": \"swipe\", \"from\": [0,0], \"to\": [1,1], \"frames\": 2000000000}",
+            "/frames: expected a frame count (a whole number from 1 to 36000), got the number 2000000000"},
         BadLine{"position past float", "{\"t\": 1, \"type\": \"down\", \"x\": 1e300, \"y\": 0}",
                 "/x: expected a number within float range, got the number 1e+300"},
-        BadLine{"swipe end past float",
-                "{\"t\": 1, \"type\": \"swipe\", \"from\": [0,0], \"to\": [0,-4e38]}",
+        BadLine{"swipe end past float", "{\"t\": 1, \"type\": \"swipe\", \"from\": [0,0], \"to\": [0,-4e38]}",
                 "/to/1: expected a number within float range, got the number -4e+38"}),
     vl::test::CaseName{});
 

@@ -4,9 +4,9 @@
 #include <ostream>
 #include <string>
 
+#include "PhysicsFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "PhysicsFixture.h"
 #include "tests/support/CaseName.h"
 
 using namespace vl;
@@ -108,7 +108,7 @@ class Steps_ : public ControllerTest, public ::testing::WithParamInterface<Step>
 
 TEST_P(Steps_, ClimbsOnlyUpToStepOffset) {
     const float h = GetParam().height;
-    Box("Step", {0, h / 2, 2}, {4, h, 2});   // from z 1 to 3
+    Box("Step", {0, h / 2, 2}, {4, h, 2});  // from z 1 to 3
     Walk({0, 0, 2}, 1.2f);
     if (GetParam().climbs) {
         EXPECT_NEAR(Feet().y, h, 0.03f) << h;
@@ -136,7 +136,7 @@ class LedgeLimit : public ControllerTest, public ::testing::WithParamInterface<L
 TEST_P(LedgeLimit, ClimbsNoHigherThanStepOffsetWhateverTheSkin) {
     const Ledge& c = GetParam();
     cc->set_skinWidth(c.skin);
-    Box("Step", {0, c.height / 2, 2}, {4, c.height, 2});   // from z 1 to 3
+    Box("Step", {0, c.height / 2, 2}, {4, c.height, 2});  // from z 1 to 3
     Walk({0, 0, 2}, 1.2f);
     if (c.climbs) {
         EXPECT_NEAR(Feet().y, c.height, 0.03f) << "skin " << c.skin << ", ledge " << c.height;
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(AroundTheLimit, LedgeLimit,
                          });
 
 TEST_F(ControllerTest, SlidesAlongAWallKeepingTheTangentialPart) {
-    Box("Wall", {0, 1, 1.5f}, {10, 2, 1});   // face at z = 1
+    Box("Wall", {0, 1, 1.5f}, {10, 2, 1});  // face at z = 1
     cc->transform()->set_position({0, 0.02f, 0.4f});
     cc->Move({0, -0.05f, 0});
     const Vector3 start = Feet();
@@ -167,8 +167,9 @@ TEST_F(ControllerTest, SlidesAlongAWallKeepingTheTangentialPart) {
     EXPECT_LT(Feet().z, 1.f - 0.28f + 1e-3f);
     EXPECT_GT(Feet().z, 1.f - 0.28f - 0.03f);
     auto* rec = cc->GetComponent<Recorder>();
-    auto wallHit = std::find_if(rec->hits.begin(), rec->hits.end(),
-                                [](const ControllerColliderHit& h) { return h.collider->gameObject()->name() == "Wall"; });
+    auto wallHit = std::find_if(rec->hits.begin(), rec->hits.end(), [](const ControllerColliderHit& h) {
+        return h.collider->gameObject()->name() == "Wall";
+    });
     ASSERT_NE(wallHit, rec->hits.end());
     EXPECT_NEAR(wallHit->normal.z, -1.f, 1e-3f);
     EXPECT_NEAR(wallHit->moveDirection.magnitude(), 1.f, 1e-4f);
@@ -176,7 +177,7 @@ TEST_F(ControllerTest, SlidesAlongAWallKeepingTheTangentialPart) {
 }
 
 TEST_F(ControllerTest, SetsAboveUnderACeiling) {
-    Box("Ceiling", {0, 3, 0}, {4, 1, 4});   // underside at 2.5
+    Box("Ceiling", {0, 3, 0}, {4, 1, 4});  // underside at 2.5
     const CollisionFlags f = cc->Move({0, 1, 0});
     EXPECT_TRUE(f & Above);
     EXPECT_LE(Feet().y + 2.f, 2.5f);
@@ -186,7 +187,7 @@ TEST_F(ControllerTest, SetsAboveUnderACeiling) {
 
 TEST_F(ControllerTest, LandsFromTerminalVelocityOnAThinFloor) {
     Objects::DestroyImmediate(ground->gameObject());
-    Box("Thin", {0, 0, 0}, {6, 0.1f, 6});   // top at 0.05
+    Box("Thin", {0, 0, 0}, {6, 0.1f, 6});  // top at 0.05
     cc->transform()->set_position({0, 12, 0});
     bool landed = false;
     for (int i = 0; i < 60; ++i) {
@@ -198,21 +199,23 @@ TEST_F(ControllerTest, LandsFromTerminalVelocityOnAThinFloor) {
 }
 
 TEST_F(ControllerTest, IsPushedOutWhenItStartsInsideABox) {
-    cc->gameObject()->set_layer(3);   // the checks below look at Default only, not at the capsule itself
-    Box("Crate", {0.3f, 1, 0}, {1, 2, 1});   // overlaps the capsule by about 0.28 on x
+    cc->gameObject()->set_layer(3);  // the checks below look at Default only, not at the capsule itself
+    Box("Crate", {0.3f, 1, 0}, {1, 2, 1});  // overlaps the capsule by about 0.28 on x
     cc->Move(Vector3::zero);
-    EXPECT_FALSE(Physics::CheckCapsule(Feet() + Vector3(0, 0.3f, 0), Feet() + Vector3(0, 1.7f, 0), 0.27f, 1u));
+    EXPECT_FALSE(
+        Physics::CheckCapsule(Feet() + Vector3(0, 0.3f, 0), Feet() + Vector3(0, 1.7f, 0), 0.27f, 1u));
     EXPECT_LT(Feet().x, -0.45f);
     // Deep inside: still comes out.
     Box("Block", {10, 1, 10}, {2, 2, 2});
     cc->transform()->set_position({10.2f, 0.5f, 10});
     cc->Move({0, -0.01f, 0});
-    EXPECT_FALSE(Physics::CheckCapsule(Feet() + Vector3(0, 0.3f, 0), Feet() + Vector3(0, 1.7f, 0), 0.27f, 1u));
+    EXPECT_FALSE(
+        Physics::CheckCapsule(Feet() + Vector3(0, 0.3f, 0), Feet() + Vector3(0, 1.7f, 0), 0.27f, 1u));
 }
 
 TEST_F(ControllerTest, HoldsStillPushedIntoACorner) {
-    Box("WallX", {1.5f, 1, 0}, {1, 2, 6});   // face at x = 1
-    Box("WallZ", {0, 1, 1.5f}, {6, 2, 1});   // face at z = 1
+    Box("WallX", {1.5f, 1, 0}, {1, 2, 6});  // face at x = 1
+    Box("WallZ", {0, 1, 1.5f}, {6, 2, 1});  // face at z = 1
     Walk({3, 0, 3}, 1.f);
     Vector3 mn = Feet(), mx = Feet();
     for (int i = 0; i < 60; ++i) {
@@ -232,11 +235,13 @@ TEST_F(ControllerTest, DisabledItIsOutOfQueriesAndTriggersAndDoesNotMove) {
     Steps(1);
     EXPECT_EQ(Count("Zone TriggerEnter Hero"), 1) << "the controller takes part in triggers";
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({-5, 1, 0}, {1, 0, 0}, hit, 10, Physics::kAllLayers, QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(Physics::Raycast({-5, 1, 0}, {1, 0, 0}, hit, 10, Physics::kAllLayers,
+                                 QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider, cc);
 
     cc->set_enabled(false);
-    EXPECT_FALSE(Physics::Raycast({-5, 1, 0}, {1, 0, 0}, hit, 10, Physics::kAllLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_FALSE(Physics::Raycast({-5, 1, 0}, {1, 0, 0}, hit, 10, Physics::kAllLayers,
+                                  QueryTriggerInteraction::Ignore));
     EXPECT_EQ(cc->Move({1, 0, 0}), None);
     EXPECT_EQ(Feet().x, 0.f);
     Steps(1);
@@ -245,7 +250,8 @@ TEST_F(ControllerTest, DisabledItIsOutOfQueriesAndTriggersAndDoesNotMove) {
     // A teleport (disable, move, enable) is seen by queries at once.
     cc->transform()->set_position({3, 0.02f, 0});
     cc->set_enabled(true);
-    ASSERT_TRUE(Physics::Raycast({3, 5, 0}, {0, -1, 0}, hit, 10, Physics::kAllLayers, QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(Physics::Raycast({3, 5, 0}, {0, -1, 0}, hit, 10, Physics::kAllLayers,
+                                 QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider, cc);
 }
 

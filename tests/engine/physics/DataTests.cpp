@@ -4,10 +4,10 @@
 
 #include <unistd.h>
 
+#include "PhysicsFixture.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/Resources.h"
-#include "PhysicsFixture.h"
 
 using namespace vl;
 using namespace vl::test;
@@ -27,19 +27,24 @@ protected:
         std::filesystem::remove_all(dir);
         PhysicsTest::TearDown();
     }
-    void Write(const std::string& path, const std::string& text) { std::ofstream(dir / (path + ".json")) << text; }
+    void Write(const std::string& path, const std::string& text) {
+        std::ofstream(dir / (path + ".json")) << text;
+    }
     std::filesystem::path dir;
 };
 
 TEST_F(DataTest, FieldsSetFromDataShapeTheColliders) {
-    Write("Meshes/Quad", R"({"$type": "MeshData", "vertices": [[-2, 0, -2], [2, 0, -2], [2, 0, 2], [-2, 0, 2]],
+    Write("Meshes/Quad",
+          R"({"$type": "MeshData", "vertices": [[-2, 0, -2], [2, 0, -2], [2, 0, 2], [-2, 0, 2]],
                              "triangles": [0, 1, 2, 0, 2, 3]})");
     Write("Prop", R"({"$type": "Template", "root": {"name": "Prop", "components": [
         {"type": "BoxCollider", "fields": {"center": [0, 1, 0], "size": [2, 2, 4], "isTrigger": false}},
         {"type": "Rigidbody", "fields": {"isKinematic": true, "mass": 3, "constraints": "FreezeRotation"}}],
       "children": [{"name": "Floor", "transform": {"position": [0, -1, 0]},
                     "components": [{"type": "MeshCollider", "fields": {"sharedMesh": "Meshes/Quad"}}]}]}})");
-    Write("Hero", R"({"$type": "Template", "root": {"name": "Hero", "components": [{"type": "CharacterController", "fields": {
+    Write(
+        "Hero",
+        R"({"$type": "Template", "root": {"name": "Hero", "components": [{"type": "CharacterController", "fields": {
         "center": [0, 1, 0], "radius": 0.28, "height": 2, "skinWidth": 0.08, "stepOffset": 0.3, "slopeLimit": 45}}]}})");
     GameObject* prop = Instantiate(Resources::LoadTemplate("Prop"), Vector3(0, 0, 5), Quaternion::identity);
     ASSERT_NE(prop, nullptr);

@@ -1,8 +1,8 @@
 // Trigger and contact callbacks: the per-step diff of pairs and its teleport, disable and destroy rules.
+#include "PhysicsFixture.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "PhysicsFixture.h"
 
 using namespace vl;
 using namespace vl::test;
@@ -54,7 +54,8 @@ TEST_F(TriggerTest, TeleportInAndOutBetweenStepsRaisesNothing) {
     EXPECT_TRUE(Journal().empty());
     v->transform()->set_position({0.5f, 0, 0});
     Steps(1);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"Zone TriggerEnter Visitor", "Visitor TriggerEnter Zone"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"Zone TriggerEnter Visitor", "Visitor TriggerEnter Zone"}));
 }
 
 TEST_F(TriggerTest, OneStepReportsExitsThenEntersThenStays) {
@@ -69,8 +70,9 @@ TEST_F(TriggerTest, OneStepReportsExitsThenEntersThenStays) {
     b->transform()->set_position({10, 0, 5});
     c->transform()->set_position({0, 0, 0.5f});
     Steps(1);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"Zone TriggerExit B", "B TriggerExit Zone", "Zone TriggerEnter C",
-                                                   "C TriggerEnter Zone", "Zone TriggerStay A", "A TriggerStay Zone"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"Zone TriggerExit B", "B TriggerExit Zone", "Zone TriggerEnter C",
+                                        "C TriggerEnter Zone", "Zone TriggerStay A", "A TriggerStay Zone"}));
 }
 
 TEST_F(TriggerTest, SettledTriggerMovedOntoAStillBodyRaisesEnter) {
@@ -79,7 +81,8 @@ TEST_F(TriggerTest, SettledTriggerMovedOntoAStillBodyRaisesEnter) {
     EXPECT_TRUE(Journal().empty());
     zone->transform()->set_position({10, 0, 0});
     Steps(1);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"Zone TriggerEnter Visitor", "Visitor TriggerEnter Zone"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"Zone TriggerEnter Visitor", "Visitor TriggerEnter Zone"}));
 }
 
 TEST_F(TriggerTest, StaticCollidersNeverRaiseTriggers) {
@@ -130,7 +133,7 @@ TEST_F(TriggerTest, DisableExitsAtTheNextStepDestroyRaisesNothing) {
 // Acts on its own object's visitors from inside a callback.
 class Bouncer : public Component {
 public:
-    int mode = 0;   // 0 teleport the visitor out, 1 disable its collider, 2 destroy it
+    int mode = 0;  // 0 teleport the visitor out, 1 disable its collider, 2 destroy it
     void OnTriggerEnter(Collider* other) override {
         Journal().push_back("Bouncer saw " + other->gameObject()->name());
         if (mode == 0) other->transform()->set_position({20, 0, 0});
@@ -209,24 +212,28 @@ TEST_F(PhysicsTest, IgnoredLayersFallThrough) {
 
 TEST_F(PhysicsTest, SettingsRecordSetsGravityAndMatrix) {
     LayerMask::SetLayerName(8, "TrapTrigger");
-    ASSERT_TRUE(Physics::LoadSettings(R"({"gravity": [0, -35, 0], "ignoreLayerCollisions": [["Player", "TrapTrigger"], [0, 9]]})",
-                                      "physics.json"));
+    ASSERT_TRUE(Physics::LoadSettings(
+        R"({"gravity": [0, -35, 0], "ignoreLayerCollisions": [["Player", "TrapTrigger"], [0, 9]]})",
+        "physics.json"));
     EXPECT_EQ(Physics::gravity(), Vector3(0, -35, 0));
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(3, 8));
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 0));
     EXPECT_FALSE(Physics::GetIgnoreLayerCollision(3, 0));
 
     LogCapture log;
-    EXPECT_FALSE(Physics::LoadSettings(R"({"gravity": [0, -1, 0], "ignoreLayerCollisions": [["Nope", 1]]})", "bad.json"));
-    EXPECT_TRUE(log.Contains("Physics settings: bad.json: /ignoreLayerCollisions/0/0: no layer is named \"Nope\""));
+    EXPECT_FALSE(Physics::LoadSettings(R"({"gravity": [0, -1, 0], "ignoreLayerCollisions": [["Nope", 1]]})",
+                                       "bad.json"));
+    EXPECT_TRUE(
+        log.Contains("Physics settings: bad.json: /ignoreLayerCollisions/0/0: no layer is named \"Nope\""));
     EXPECT_EQ(Physics::gravity(), Vector3(0, -35, 0)) << "a refused record changes nothing";
     EXPECT_FALSE(Physics::LoadSettings("{\"gravity\": [0, 1", "cut.json"));
     EXPECT_TRUE(log.Contains("Physics settings: cut.json:1:18: malformed JSON: "));
     EXPECT_FALSE(Physics::LoadSettings(R"({"gravty": [0, 1, 0]})", "typo.json"));
     EXPECT_TRUE(log.Contains("typo.json: /gravty: unknown key \"gravty\" of the physics settings"));
     EXPECT_FALSE(Physics::LoadSettings(R"({"gravity": [0, -1e30, 0]})", "far.json"));
-    EXPECT_TRUE(log.Contains("far.json: /gravity/1: expected an acceleration in m/s^2 (a number from -1000 to 1000), "
-                             "got the number -1e+30"));
+    EXPECT_TRUE(
+        log.Contains("far.json: /gravity/1: expected an acceleration in m/s^2 (a number from -1000 to 1000), "
+                     "got the number -1e+30"));
     LayerMask::ResetNames();
 }
 

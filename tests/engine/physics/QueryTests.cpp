@@ -4,11 +4,11 @@
 #include <ostream>
 #include <string>
 
+#include "PhysicsFixture.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "PhysicsFixture.h"
 #include "tests/support/CaseName.h"
 
 using namespace vl;
@@ -18,8 +18,8 @@ namespace {
 
 constexpr int kZoneLayer = 8;
 
-// Wall: box 2x2x1 at z 5 (front face z 4.5). Ball: sphere r 0.5 at x 5. Zone: trigger box 2 at z 10 on layer 8.
-// Far: box 2 at z 20 (front face z 19).
+// Wall: box 2x2x1 at z 5 (front face z 4.5). Ball: sphere r 0.5 at x 5. Zone: trigger box 2 at z 10 on
+// layer 8. Far: box 2 at z 20 (front face z 19).
 class QueryTest : public PhysicsTest {
 protected:
     void SetUp() override {
@@ -41,7 +41,7 @@ struct RayCase {
     float maxDistance;
     std::uint32_t mask;
     QueryTriggerInteraction q;
-    const char* expected;   // "" for a miss
+    const char* expected;  // "" for a miss
     float distance;
 };
 void PrintTo(const RayCase& c, std::ostream* os) {
@@ -63,7 +63,8 @@ TEST_P(RaycastCases, HitsTheNearestAcceptedCollider) {
     if (any) {
         EXPECT_EQ(hit.collider->gameObject()->name(), c.expected) << c.name;
         EXPECT_NEAR(hit.distance, c.distance, 2e-3f) << c.name;
-        EXPECT_NEAR((hit.point - (c.origin + c.direction.normalized() * hit.distance)).magnitude(), 0.f, 2e-3f)
+        EXPECT_NEAR((hit.point - (c.origin + c.direction.normalized() * hit.distance)).magnitude(), 0.f,
+                    2e-3f)
             << c.name;
     }
 }
@@ -75,23 +76,42 @@ constexpr std::uint32_t kAll = 0xFFFFFFFFu;
 
 INSTANTIATE_TEST_SUITE_P(
     Rays, RaycastCases,
-    ::testing::Values(RayCase{"wall ahead", {0, 0, 0}, {0, 0, 1}, 100, kAll, kUse, "Wall", 4.5f},
-                      RayCase{"unnormalised direction", {0, 0, 0}, {0, 0, 7}, 100, kAll, kUse, "Wall", 4.5f},
-                      RayCase{"behind", {0, 0, 0}, {0, 0, -1}, 100, kAll, kUse, "", 0},
-                      RayCase{"too short", {0, 0, 0}, {0, 0, 1}, 4.4f, kAll, kUse, "", 0},
-                      RayCase{"infinite length", {0, 0, 0}, {0, 0, 1}, INFINITY, kAll, kUse, "Wall", 4.5f},
-                      RayCase{"sphere", {0, 0, 0}, {1, 0, 0}, 100, kAll, kUse, "Ball", 4.5f},
-                      RayCase{"mask skips wall, reaches zone", {0, 0, 0}, {0, 0, 1}, 100, 1u << kZoneLayer, kUse,
-                              "Zone", 9.f},
-                      RayCase{"mask skips wall, zone ignored as trigger", {0, 0, 0}, {0, 0, 1}, 100,
-                              1u << kZoneLayer, kIgnore, "", 0},
-                      RayCase{"trigger by default", {0, 0, 7}, {0, 0, 1}, 100, kAll, kUse, "Zone", 2.f},
-                      RayCase{"trigger ignored", {0, 0, 7}, {0, 0, 1}, 100, Physics::kAllLayers, kIgnore, "Far", 12.f},
-                      RayCase{"default mask skips Ignore Raycast layer", {0, 0, 7}, {0, 0, 1}, 100,
-                              Physics::kDefaultRaycastLayers, kCollide, "Zone", 2.f},
-                      RayCase{"starts inside the wall: misses it", {0, 0, 5}, {0, 0, 1}, 100, Physics::kAllLayers, kIgnore, "Far",
-                              14.f},
-                      RayCase{"starts inside the ball: misses it", {5, 0, 0}, {1, 0, 0}, 100, kAll, kUse, "", 0}),
+    ::testing::Values(
+        RayCase{"wall ahead", {0, 0, 0}, {0, 0, 1}, 100, kAll, kUse, "Wall", 4.5f},
+        RayCase{"unnormalised direction", {0, 0, 0}, {0, 0, 7}, 100, kAll, kUse, "Wall", 4.5f},
+        RayCase{"behind", {0, 0, 0}, {0, 0, -1}, 100, kAll, kUse, "", 0},
+        RayCase{"too short", {0, 0, 0}, {0, 0, 1}, 4.4f, kAll, kUse, "", 0},
+        RayCase{"infinite length", {0, 0, 0}, {0, 0, 1}, INFINITY, kAll, kUse, "Wall", 4.5f},
+        RayCase{"sphere", {0, 0, 0}, {1, 0, 0}, 100, kAll, kUse, "Ball", 4.5f},
+        RayCase{
+            "mask skips wall, reaches zone", {0, 0, 0}, {0, 0, 1}, 100, 1u << kZoneLayer, kUse, "Zone", 9.f},
+        RayCase{"mask skips wall, zone ignored as trigger",
+                {0, 0, 0},
+                {0, 0, 1},
+                100,
+                1u << kZoneLayer,
+                kIgnore,
+                "",
+                0},
+        RayCase{"trigger by default", {0, 0, 7}, {0, 0, 1}, 100, kAll, kUse, "Zone", 2.f},
+        RayCase{"trigger ignored", {0, 0, 7}, {0, 0, 1}, 100, Physics::kAllLayers, kIgnore, "Far", 12.f},
+        RayCase{"default mask skips Ignore Raycast layer",
+                {0, 0, 7},
+                {0, 0, 1},
+                100,
+                Physics::kDefaultRaycastLayers,
+                kCollide,
+                "Zone",
+                2.f},
+        RayCase{"starts inside the wall: misses it",
+                {0, 0, 5},
+                {0, 0, 1},
+                100,
+                Physics::kAllLayers,
+                kIgnore,
+                "Far",
+                14.f},
+        RayCase{"starts inside the ball: misses it", {5, 0, 0}, {1, 0, 0}, 100, kAll, kUse, "", 0}),
     vl::test::CaseName{});
 
 TEST_F(QueryTest, RaycastAllGivesOneHitPerColliderNearestFirst) {
@@ -162,29 +182,31 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StartInside{"sphere",
                     [](std::span<RaycastHit> h) {
-                        return Physics::SphereCastNonAlloc({0, 0, 4.4f}, 0.3f, {0, 0, 1}, h, 100, Physics::kAllLayers,
-                                                           kIgnore);
+                        return Physics::SphereCastNonAlloc({0, 0, 4.4f}, 0.3f, {0, 0, 1}, h, 100,
+                                                           Physics::kAllLayers, kIgnore);
                     },
                     [](RaycastHit& h) {
-                        return Physics::SphereCast({0, 0, 4.4f}, 0.3f, {0, 0, 1}, h, 100, Physics::kAllLayers, kIgnore);
+                        return Physics::SphereCast({0, 0, 4.4f}, 0.3f, {0, 0, 1}, h, 100, Physics::kAllLayers,
+                                                   kIgnore);
                     }},
         StartInside{"capsule",
                     [](std::span<RaycastHit> h) {
-                        return Physics::CapsuleCastNonAlloc({0, -0.5f, 4.4f}, {0, 0.5f, 4.4f}, 0.3f, {0, 0, 1}, h, 100,
-                                                            Physics::kAllLayers, kIgnore);
+                        return Physics::CapsuleCastNonAlloc({0, -0.5f, 4.4f}, {0, 0.5f, 4.4f}, 0.3f,
+                                                            {0, 0, 1}, h, 100, Physics::kAllLayers, kIgnore);
                     },
                     [](RaycastHit& h) {
-                        return Physics::CapsuleCast({0, -0.5f, 4.4f}, {0, 0.5f, 4.4f}, 0.3f, {0, 0, 1}, h, 100,
-                                                    Physics::kAllLayers, kIgnore);
+                        return Physics::CapsuleCast({0, -0.5f, 4.4f}, {0, 0.5f, 4.4f}, 0.3f, {0, 0, 1}, h,
+                                                    100, Physics::kAllLayers, kIgnore);
                     }},
-        StartInside{"deep inside",
-                    [](std::span<RaycastHit> h) {
-                        return Physics::SphereCastNonAlloc({0, 0, 5}, 0.1f, {0, 0, 1}, h, 100, Physics::kAllLayers,
-                                                           kIgnore);
-                    },
-                    [](RaycastHit& h) {
-                        return Physics::SphereCast({0, 0, 5}, 0.1f, {0, 0, 1}, h, 100, Physics::kAllLayers, kIgnore);
-                    }}),
+        StartInside{
+            "deep inside",
+            [](std::span<RaycastHit> h) {
+                return Physics::SphereCastNonAlloc({0, 0, 5}, 0.1f, {0, 0, 1}, h, 100, Physics::kAllLayers,
+                                                   kIgnore);
+            },
+            [](RaycastHit& h) {
+                return Physics::SphereCast({0, 0, 5}, 0.1f, {0, 0, 1}, h, 100, Physics::kAllLayers, kIgnore);
+            }}),
     vl::test::CaseNameBy([](const StartInside& c) { return c.kind; }));
 
 // A cast whose shape begins `gap` metres short of a face (negative: that far into it). Any overlap, however
@@ -193,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
 // or one with a tolerance, would disagree with the exact distance.
 struct StartGap {
     const char* name;
-    const char* shape;   // "sphere", "capsule" or "box"
+    const char* shape;  // "sphere", "capsule" or "box"
     float gap;
     bool overlaps;
 };
@@ -205,7 +227,8 @@ TEST_P(StartGapCases, AThinStartOverlapIsSkippedAThinGapIsAHit) {
     const StartGap& c = GetParam();
     const std::string shape = c.shape;
     // Each shape reaches 0.3 m ahead of its centre, toward the wall's front face at z 4.5.
-    const Vector3 o(0, 0, 4.5f - 0.3f - c.gap), top = o + Vector3(0, 0.5f, 0), bottom = o - Vector3(0, 0.5f, 0);
+    const Vector3 o(0, 0, 4.5f - 0.3f - c.gap), top = o + Vector3(0, 0.5f, 0),
+                                                bottom = o - Vector3(0, 0.5f, 0);
     const Vector3 half(0.3f, 0.3f, 0.3f), fwd(0, 0, 1);
     RaycastHit first;
     RaycastHit all[8];
@@ -220,7 +243,8 @@ TEST_P(StartGapCases, AThinStartOverlapIsSkippedAThinGapIsAHit) {
         n = Physics::CapsuleCastNonAlloc(bottom, top, 0.3f, fwd, all, 100, Physics::kAllLayers, kIgnore);
         check = Physics::CheckCapsule(bottom, top, 0.3f, Physics::kAllLayers, kIgnore);
     } else {
-        ASSERT_TRUE(Physics::BoxCast(o, half, fwd, first, Quaternion::identity, 100, Physics::kAllLayers, kIgnore));
+        ASSERT_TRUE(
+            Physics::BoxCast(o, half, fwd, first, Quaternion::identity, 100, Physics::kAllLayers, kIgnore));
         check = Physics::CheckBox(o, half, Quaternion::identity, Physics::kAllLayers, kIgnore);
     }
     EXPECT_EQ(check, c.overlaps) << c.name;
@@ -230,7 +254,7 @@ TEST_P(StartGapCases, AThinStartOverlapIsSkippedAThinGapIsAHit) {
         EXPECT_EQ(first.collider, wall) << c.name;
         EXPECT_NEAR(first.distance, c.gap, 5e-4f) << c.name;
     }
-    if (shape == "box") return;   // boxes have no "All" cast
+    if (shape == "box") return;  // boxes have no "All" cast
     ASSERT_EQ(n, 2) << c.name;
     EXPECT_EQ(all[0].collider, wall) << c.name;
     EXPECT_EQ(all[1].collider, far) << c.name;
@@ -242,17 +266,16 @@ TEST_P(StartGapCases, AThinStartOverlapIsSkippedAThinGapIsAHit) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Gaps, StartGapCases,
-    ::testing::Values(StartGap{"sphere 1 mm in", "sphere", -1e-3f, true},
-                      StartGap{"sphere 10 um in", "sphere", -1e-5f, true},
-                      StartGap{"sphere 10 um short", "sphere", 1e-5f, false},
-                      StartGap{"sphere 1 mm short", "sphere", 1e-3f, false},
-                      StartGap{"capsule 10 um in", "capsule", -1e-5f, true},
-                      StartGap{"capsule 1 mm short", "capsule", 1e-3f, false},
-                      StartGap{"box 10 um in", "box", -1e-5f, true},
-                      StartGap{"box 1 mm short", "box", 1e-3f, false}),
-    vl::test::CaseNameBy([](const StartGap& c) { return c.name; }));
+INSTANTIATE_TEST_SUITE_P(Gaps, StartGapCases,
+                         ::testing::Values(StartGap{"sphere 1 mm in", "sphere", -1e-3f, true},
+                                           StartGap{"sphere 10 um in", "sphere", -1e-5f, true},
+                                           StartGap{"sphere 10 um short", "sphere", 1e-5f, false},
+                                           StartGap{"sphere 1 mm short", "sphere", 1e-3f, false},
+                                           StartGap{"capsule 10 um in", "capsule", -1e-5f, true},
+                                           StartGap{"capsule 1 mm short", "capsule", 1e-3f, false},
+                                           StartGap{"box 10 um in", "box", -1e-5f, true},
+                                           StartGap{"box 1 mm short", "box", 1e-3f, false}),
+                         vl::test::CaseNameBy([](const StartGap& c) { return c.name; }));
 
 TEST_F(QueryTest, OverlapsComeInCreationOrderAndFollowMasksAndTriggers) {
     // The zone is nearer the centre than the wall but was made later.
@@ -310,14 +333,16 @@ TEST_P(SphereProbes, MeetTheShapeNotItsBounds) {
 }
 
 const float kCos30 = std::cos(30.f * Mathf::Deg2Rad), kSin30 = std::sin(30.f * Mathf::Deg2Rad);
-const float kDiag = std::sqrt(2.f);   // the turned box's edge along x, from its centre (1 cm rounding off)
+const float kDiag = std::sqrt(2.f);  // the turned box's edge along x, from its centre (1 cm rounding off)
 INSTANTIATE_TEST_SUITE_P(
     Shapes, SphereProbes,
     ::testing::Values(
         SphereProbe{"capsule side, in", {-kSin30 * 0.7f, kCos30 * 0.7f, -10}, 0.205f, true},
         SphereProbe{"capsule side, out", {-kSin30 * 0.7f, kCos30 * 0.7f, -10}, 0.195f, false},
-        SphereProbe{"capsule side near its end, out", {kCos30 * 0.9f - kSin30 * 0.7f, kSin30 * 0.9f + kCos30 * 0.7f, -10},
-                    0.195f, false},
+        SphereProbe{"capsule side near its end, out",
+                    {kCos30 * 0.9f - kSin30 * 0.7f, kSin30 * 0.9f + kCos30 * 0.7f, -10},
+                    0.195f,
+                    false},
         SphereProbe{"capsule end, in", {kCos30 * 1.7f, kSin30 * 1.7f, -10}, 0.205f, true},
         SphereProbe{"capsule end, out", {kCos30 * 1.7f, kSin30 * 1.7f, -10}, 0.195f, false},
         SphereProbe{"ball, in", {5, 0.8f, 0}, 0.305f, true},
@@ -356,12 +381,12 @@ TEST_F(QueryTest, TransformChangesAndActivityAreSeenAtOnce) {
 // after more steps.
 struct StaticChange {
     const char* name;
-    Vector3 gateLocal;   // the gate's local position under the rig (was 0, 0, 5)
+    Vector3 gateLocal;  // the gate's local position under the rig (was 0, 0, 5)
     Vector3 rigPosition;
-    float rigYaw;        // degrees
+    float rigYaw;  // degrees
     float rigScale;
     Vector3 newCentre;
-    float newTop;        // height of the gate's top face
+    float newTop;  // height of the gate's top face
 };
 class MovedStatics : public PhysicsTest, public ::testing::WithParamInterface<StaticChange> {};
 
@@ -413,12 +438,13 @@ TEST_F(QueryTest, CollidersSharingAnObjectFollowItAfterOneLeaves) {
         post->transform()->set_position(post->transform()->position() + Vector3(0, 0, 10));
         const Vector3 at = post->transform()->position();
         EXPECT_TRUE(Physics::CheckSphere(at + Vector3(0, 3, 0), 0.1f)) << "the top box followed";
-        EXPECT_EQ(Physics::CheckSphere(at, 0.1f), leaving != low) << "the bottom box, while enabled, followed";
+        EXPECT_EQ(Physics::CheckSphere(at, 0.1f), leaving != low)
+            << "the bottom box, while enabled, followed";
         EXPECT_FALSE(Physics::CheckSphere(at - Vector3(0, 0, 10), 0.1f)) << "nothing stayed behind";
     }
     low->set_enabled(true);
     EXPECT_TRUE(Physics::CheckSphere(post->transform()->position(), 0.1f)) << "re-enabled where it now is";
-    low->set_enabled(false);   // the one that joined last leaves first
+    low->set_enabled(false);  // the one that joined last leaves first
     post->transform()->set_position({-10, 0, 0});
     EXPECT_TRUE(Physics::CheckSphere({-10, 3, 0}, 0.1f)) << "the top box still follows";
 }
@@ -469,7 +495,8 @@ TEST_F(QueryTest, MeshCollidersAnswerRaysAndOverlaps) {
     EXPECT_FALSE(Physics::CheckSphere({0, -3.3f, 0}, 0.25f));
 
     auto cube = std::make_shared<MeshData>();
-    for (int i = 0; i < 8; ++i) cube->vertices.push_back({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
+    for (int i = 0; i < 8; ++i)
+        cube->vertices.push_back({(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f});
     GameObject* hull = Make("Hull", {0, 0, -5});
     auto* convex = hull->AddComponent<MeshCollider>();
     convex->set_convex(true);

@@ -2,9 +2,9 @@
 #include <cmath>
 #include <ostream>
 
+#include "PhysicsFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "PhysicsFixture.h"
 #include "tests/support/CaseName.h"
 
 using namespace vl;
@@ -32,9 +32,11 @@ class FreeFall : public BodyTest, public ::testing::WithParamInterface<Fall> {};
 TEST_P(FreeFall, VelocityIsGravityTimesTime) {
     Physics::set_gravity({0, GetParam().gravity, 0});
     Rigidbody* rb = Body("Drop", {0, 100, 0});
-    Steps(50);   // one second
-    EXPECT_NEAR(rb->velocity().y, GetParam().gravity, std::fabs(GetParam().gravity) * 0.01f) << GetParam().name;
-    EXPECT_NEAR(rb->transform()->position().y, 100 + 0.5f * GetParam().gravity, std::fabs(GetParam().gravity) * 0.02f);
+    Steps(50);  // one second
+    EXPECT_NEAR(rb->velocity().y, GetParam().gravity, std::fabs(GetParam().gravity) * 0.01f)
+        << GetParam().name;
+    EXPECT_NEAR(rb->transform()->position().y, 100 + 0.5f * GetParam().gravity,
+                std::fabs(GetParam().gravity) * 0.02f);
 }
 INSTANTIATE_TEST_SUITE_P(Gravity, FreeFall, ::testing::Values(Fall{"earth", -9.81f}, Fall{"game", -35.f}),
                          vl::test::CaseName{});

@@ -4,9 +4,9 @@
 #include <ostream>
 #include <string>
 
+#include "PhysicsFixture.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "PhysicsFixture.h"
 #include "tests/support/CaseName.h"
 
 using namespace vl;
@@ -43,7 +43,8 @@ TEST_P(BadShapes, AreRefusedWithTheObjectNamed) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "on 'Bad'")) << GetParam().name;
     EXPECT_TRUE(log.Contains(GetParam().message)) << GetParam().name;
     EXPECT_FALSE(c->isInWorld()) << GetParam().name;
-    EXPECT_FALSE(Physics::CheckSphere({0, 0, 0}, 0.5f, Physics::kAllLayers, QueryTriggerInteraction::Collide));
+    EXPECT_FALSE(
+        Physics::CheckSphere({0, 0, 0}, 0.5f, Physics::kAllLayers, QueryTriggerInteraction::Collide));
     Steps(1);
 }
 
@@ -56,39 +57,53 @@ std::shared_ptr<MeshData> Mesh(std::vector<Vector3> v, std::vector<std::int32_t>
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, BadShapes,
-    ::testing::Values(
-        BadShape{"zero scale box", [](GameObject* go) {
-                     go->transform()->set_localScale({1, 0, 1});
-                     return go->AddComponent<BoxCollider>();
-                 }, "must be positive"},
-        BadShape{"negative-scaled sphere stays positive; zero radius refused via scale",
-                 [](GameObject* go) {
-                     go->transform()->set_localScale({0, 0, 0});
-                     return go->AddComponent<SphereCollider>();
-                 }, "must be positive"},
-        BadShape{"capsule with non-finite scale", [](GameObject* go) {
-                     go->transform()->set_localScale({1, NAN, 1});
-                     return go->AddComponent<CapsuleCollider>();
-                 }, "must be positive"},
-        BadShape{"empty mesh", [](GameObject* go) {
-                     return With<MeshCollider>(go, [](MeshCollider* m) { m->set_sharedMesh(Mesh({}, {})); });
-                 }, "no vertices"},
-        BadShape{"non-finite vertex", [](GameObject* go) {
-                     return With<MeshCollider>(go, [](MeshCollider* m) {
-                         m->set_sharedMesh(Mesh({{0, 0, 0}, {1, NAN, 0}, {0, 0, 1}}, {0, 1, 2}));
-                     });
-                 }, "vertex 1"},
-        BadShape{"index out of range", [](GameObject* go) {
-                     return With<MeshCollider>(go, [](MeshCollider* m) {
-                         m->set_sharedMesh(Mesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 3}));
-                     });
-                 }, "outside 0..2"},
-        BadShape{"flat convex hull", [](GameObject* go) {
-                     return With<MeshCollider>(go, [](MeshCollider* m) {
-                         m->set_convex(true);
-                         m->set_sharedMesh(Mesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2}));
-                     });
-                 }, "flat"}),
+    ::testing::Values(BadShape{"zero scale box",
+                               [](GameObject* go) {
+                                   go->transform()->set_localScale({1, 0, 1});
+                                   return go->AddComponent<BoxCollider>();
+                               },
+                               "must be positive"},
+                      BadShape{"negative-scaled sphere stays positive; zero radius refused via scale",
+                               [](GameObject* go) {
+                                   go->transform()->set_localScale({0, 0, 0});
+                                   return go->AddComponent<SphereCollider>();
+                               },
+                               "must be positive"},
+                      BadShape{"capsule with non-finite scale",
+                               [](GameObject* go) {
+                                   go->transform()->set_localScale({1, NAN, 1});
+                                   return go->AddComponent<CapsuleCollider>();
+                               },
+                               "must be positive"},
+                      BadShape{"empty mesh",
+                               [](GameObject* go) {
+                                   return With<MeshCollider>(
+                                       go, [](MeshCollider* m) { m->set_sharedMesh(Mesh({}, {})); });
+                               },
+                               "no vertices"},
+                      BadShape{
+                          "non-finite vertex",
+                          [](GameObject* go) {
+                              return With<MeshCollider>(go, [](MeshCollider* m) {
+                                  m->set_sharedMesh(Mesh({{0, 0, 0}, {1, NAN, 0}, {0, 0, 1}}, {0, 1, 2}));
+                              });
+                          },
+                          "vertex 1"},
+                      BadShape{"index out of range",
+                               [](GameObject* go) {
+                                   return With<MeshCollider>(go, [](MeshCollider* m) {
+                                       m->set_sharedMesh(Mesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 3}));
+                                   });
+                               },
+                               "outside 0..2"},
+                      BadShape{"flat convex hull",
+                               [](GameObject* go) {
+                                   return With<MeshCollider>(go, [](MeshCollider* m) {
+                                       m->set_convex(true);
+                                       m->set_sharedMesh(Mesh({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, 2}));
+                                   });
+                               },
+                               "flat"}),
     vl::test::CaseName{});
 
 TEST_F(PhysicsTest, BadSettersKeepTheOldValue) {
@@ -114,7 +129,7 @@ namespace {
 // its last finite pose, with an error naming the object, and every other collider stays queryable.
 struct BadPose {
     const char* name;
-    bool body;         // the bad object carries a Rigidbody
+    bool body;          // the bad object carries a Rigidbody
     bool fromTheStart;  // the pose is bad before the collider joins the world
     Quaternion rotation;
     Vector3 position;
@@ -156,9 +171,12 @@ TEST_P(BadPoses, NeverReachTheWorld) {
 INSTANTIATE_TEST_SUITE_P(
     Poses, BadPoses,
     ::testing::Values(
-        BadPose{"static moved", false, false, Quaternion::identity, {NAN, 0, 0}, "keeps its last finite pose"},
-        BadPose{"static turned", false, false, Quaternion(NAN, 0, 0, 1), {3, 0, 0}, "keeps its last finite pose"},
-        BadPose{"body moved", true, false, Quaternion::identity, {0, INFINITY, 0}, "keeps its last finite pose"},
+        BadPose{
+            "static moved", false, false, Quaternion::identity, {NAN, 0, 0}, "keeps its last finite pose"},
+        BadPose{
+            "static turned", false, false, Quaternion(NAN, 0, 0, 1), {3, 0, 0}, "keeps its last finite pose"},
+        BadPose{
+            "body moved", true, false, Quaternion::identity, {0, INFINITY, 0}, "keeps its last finite pose"},
         BadPose{"static joining", false, true, Quaternion::identity, {NAN, 0, 0}, "no collider was made"},
         BadPose{"body joining", true, true, Quaternion::identity, {NAN, 0, 0}, "no body was made"}),
     vl::test::CaseName{});

@@ -8,7 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/data/Instantiate.h"
 #include "engine/data/Resources.h"
-#include "tests/support/TempAssets.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraBrain.h"
 #include "engine/render/Material.h"
@@ -16,6 +15,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sky.h"
 #include "engine/render/VirtualCamera.h"
+#include "tests/support/TempAssets.h"
 
 using namespace vl;
 

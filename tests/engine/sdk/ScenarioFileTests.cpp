@@ -164,14 +164,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "case.json: /adds: unknown key \"adds\" of an SDK scenario"},
         BadScenario{"wrong type", R"({"device": {"screenWidth": "wide"}})",
                     "/device/screenWidth: expected a whole number from 1 to 100000, got the string \"wide\""},
-        BadScenario{"negative latency", R"({"ads": {"initLatency": -1}})",
-                    "/ads/initLatency: expected seconds (a number from 0 to 1e9) or \"never\", got the number -1"},
-        BadScenario{"latency past float", R"({"consent": {"formLatency": 1e300}})",
-                    "/consent/formLatency: expected seconds (a number from 0 to 1e9) or \"never\", got the number "
-                    "1e+300"},
-        BadScenario{"click past float",
-                    R"({"ads": {"defaults": {"banner": {"load": {"clickAfter": 1e39}}}}})",
-                    "/ads/defaults/banner/load/clickAfter: expected seconds (a number from 0 to 1e9) or null"},
+        BadScenario{
+            "negative latency", R"({"ads": {"initLatency": -1}})",
+            "/ads/initLatency: expected seconds (a number from 0 to 1e9) or \"never\", got the number -1"},
+        BadScenario{
+            "latency past float", R"({"consent": {"formLatency": 1e300}})",
+            "/consent/formLatency: expected seconds (a number from 0 to 1e9) or \"never\", got the number "
+            "1e+300"},
+        BadScenario{
+            "click past float", R"({"ads": {"defaults": {"banner": {"load": {"clickAfter": 1e39}}}}})",
+            "/ads/defaults/banner/load/clickAfter: expected seconds (a number from 0 to 1e9) or null"},
         BadScenario{"reachability change past float",
                     R"({"device": {"changes": [{"at": 1e300, "reachability": "NotReachable"}]}})",
                     "/device/changes/0/at: expected a number from 0 to 1e+09, got the number 1e+300"},

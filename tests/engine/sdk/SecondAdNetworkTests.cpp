@@ -155,7 +155,8 @@ TEST_F(SecondAdNetworkTest, LoadCallsRecordTheRequestExtras) {
     net().CreateBannerView(kView, AdSize::AnchoredAdaptive(), AdPosition::Bottom)->LoadAd(request);
     std::vector<std::string> details;
     for (const SdkCall& c : Sdk::Calls()) {
-        if (c.name == "LoadAppOpenAd" || c.name == "BannerView.LoadAd") details.push_back(c.name + " " + c.detail);
+        if (c.name == "LoadAppOpenAd" || c.name == "BannerView.LoadAd")
+            details.push_back(c.name + " " + c.detail);
     }
     EXPECT_THAT(details, ElementsAre("LoadAppOpenAd unit=sn-app/1 extra.collapsible=\"bottom\"",
                                      "BannerView.LoadAd unit=sn-app/2 extra.collapsible=\"bottom\""));

@@ -84,13 +84,13 @@ INSTANTIATE_TEST_SUITE_P(
                       EaseCase{Ease::InBounce, 0.234375f, 1}, EaseCase{Ease::OutBounce, 0.765625f, 1},
                       EaseCase{Ease::InOutBounce, 0.5f, 1},
                       // Two flashes with the default overshoot: at the end value halfway, back at the start.
-                      EaseCase{Ease::Flash, 1, 0}, EaseCase{Ease::InFlash, 1, 0}, EaseCase{Ease::OutFlash, 1, 0},
-                      EaseCase{Ease::InOutFlash, 1, 0}),
+                      EaseCase{Ease::Flash, 1, 0}, EaseCase{Ease::InFlash, 1, 0},
+                      EaseCase{Ease::OutFlash, 1, 0}, EaseCase{Ease::InOutFlash, 1, 0}),
     vl::test::CaseNameBy([](const EaseCase& c) { return EaseName(c.ease); }));
 
 TEST(EaseShape, BackOvershootAndFlashCountFollowTheirParameters) {
-    EXPECT_NEAR(EaseValue(Ease::OutBack, 0.5f, 0.f), 0.875f, 1e-6f);   // no overshoot: a cubic
-    EXPECT_FLOAT_EQ(EaseValue(Ease::Flash, 1.f, 3.f), 1.f);            // odd count ends at the end
+    EXPECT_NEAR(EaseValue(Ease::OutBack, 0.5f, 0.f), 0.875f, 1e-6f);  // no overshoot: a cubic
+    EXPECT_FLOAT_EQ(EaseValue(Ease::Flash, 1.f, 3.f), 1.f);           // odd count ends at the end
     EXPECT_NEAR(EaseValue(Ease::Flash, 0.5f, 3.f), 0.5f, 1e-6f);
 }
 
@@ -119,19 +119,21 @@ TEST_F(TweenTest, ValueTweenEasesOutQuadByDefaultAndCompletesOnce) {
     EXPECT_EQ(kills, 1);
     EXPECT_THAT(order, ::testing::ElementsAre("complete", "kill"));
     EXPECT_FALSE(t.IsActive());
-    t.Kill();   // a stale handle does nothing
+    t.Kill();  // a stale handle does nothing
     EXPECT_EQ(kills, 1);
 }
 
 TEST_F(TweenTest, DelayHoldsTheStartUntilItHasPassed) {
     float v = 2;
     bool started = false;
-    Tweens::To(Get(v), Set(v), 4.f, 1.f).SetDelay(0.5f).SetEase(Ease::Linear).OnStart([&] { started = true; });
-    v = 3;   // read at the start, not at the call
+    Tweens::To(Get(v), Set(v), 4.f, 1.f).SetDelay(0.5f).SetEase(Ease::Linear).OnStart([&] {
+        started = true;
+    });
+    v = 3;  // read at the start, not at the call
     Frames(29);
     EXPECT_FALSE(started);
     EXPECT_FLOAT_EQ(v, 3.f);
-    Frames(31);   // 1 s in: half of the tween
+    Frames(31);  // 1 s in: half of the tween
     EXPECT_TRUE(started);
     EXPECT_NEAR(v, 3.5f, 1e-3f);
 }
@@ -151,7 +153,9 @@ TEST_P(Loops, SecondLoopFollowsTheLoopType) {
     const LoopCase& c = GetParam();
     float v = 0;
     int steps = 0;
-    Tweens::To(Get(v), Set(v), 10.f, 1.f).SetEase(Ease::Linear).SetLoops(2, c.type).OnStepComplete([&] { ++steps; });
+    Tweens::To(Get(v), Set(v), 10.f, 1.f).SetEase(Ease::Linear).SetLoops(2, c.type).OnStepComplete([&] {
+        ++steps;
+    });
     Seconds(1.25f);
     EXPECT_NEAR(v, c.at1_25, 1e-3f);
     Seconds(0.25f);
@@ -169,8 +173,8 @@ INSTANTIATE_TEST_SUITE_P(Types, Loops,
 
 TEST_F(TweenTest, YoyoPlaysTheEaseBackwardsOnReturn) {
     float v = 0;
-    Tweens::To(Get(v), Set(v), 1.f, 1.f).SetLoops(-1, LoopType::Yoyo);   // OutQuad
-    Seconds(1.25f);   // a quarter into the way back: the mirror of 0.75 forward
+    Tweens::To(Get(v), Set(v), 1.f, 1.f).SetLoops(-1, LoopType::Yoyo);  // OutQuad
+    Seconds(1.25f);  // a quarter into the way back: the mirror of 0.75 forward
     EXPECT_NEAR(v, EaseValue(Ease::OutQuad, 0.75f), 1e-3f);
     Seconds(10.f);
     EXPECT_EQ(Tweens::TotalPlaying(), 1);
@@ -196,7 +200,8 @@ TEST_P(TimeScaleZero, ScaledTweensFreezeWhileUnscaledOnesRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TimeScaleZero,
-                         ::testing::Values(ScaleCase{"Scaled", false, false}, ScaleCase{"Unscaled", true, true}),
+                         ::testing::Values(ScaleCase{"Scaled", false, false},
+                                           ScaleCase{"Unscaled", true, true}),
                          vl::test::CaseName{});
 
 TEST_F(TweenTest, KillWithOrWithoutCompletion) {
@@ -219,18 +224,18 @@ TEST_F(TweenTest, KillWithOrWithoutCompletion) {
 TEST_F(TweenTest, RewindHoldsTheStartPausedRestartPlaysFromIt) {
     float v = 0;
     Tween t = Tweens::To(Get(v), Set(v), 10.f, 1.f).SetEase(Ease::Linear).SetDelay(0.5f);
-    Frames(60);   // past the delay and half the tween
+    Frames(60);  // past the delay and half the tween
     ASSERT_NEAR(v, 5.f, 1e-3f);
     t.Rewind();
     EXPECT_FLOAT_EQ(v, 0.f) << "the start is shown at once";
     EXPECT_FALSE(t.IsPlaying());
     Frames(60);
     EXPECT_FLOAT_EQ(v, 0.f) << "and held";
-    t.Restart(false);   // without the delay
+    t.Restart(false);  // without the delay
     EXPECT_TRUE(t.IsPlaying());
     Frames(30);
     EXPECT_NEAR(v, 5.f, 1e-3f);
-    t.Restart();        // with it
+    t.Restart();  // with it
     Frames(20);
     EXPECT_FLOAT_EQ(v, 0.f) << "still in the delay";
     Frames(40);
@@ -240,7 +245,9 @@ TEST_F(TweenTest, RewindHoldsTheStartPausedRestartPlaysFromIt) {
 TEST_F(TweenTest, IntTweenRoundsAndDelayedCallFiresOnce) {
     int coins = 100;
     std::vector<int> seen;
-    Tweens::To([&] { return coins; }, [&](int c) { coins = c; }, 140, 1.f).OnUpdate([&] { seen.push_back(coins); });
+    Tweens::To([&] { return coins; }, [&](int c) { coins = c; }, 140, 1.f).OnUpdate([&] {
+        seen.push_back(coins);
+    });
     int calls = 0;
     Tweens::DelayedCall(0.1f, [&] { ++calls; });
     Seconds(1.2f);
@@ -252,7 +259,7 @@ TEST_F(TweenTest, IntTweenRoundsAndDelayedCallFiresOnce) {
 TEST_F(TweenTest, FromStartsAtTheGivenValueAndEndsWhereTheValueWas) {
     float v = 1;
     Tweens::To(Get(v), Set(v), 0.f, 0.5f).From();
-    EXPECT_FLOAT_EQ(v, 0.f);   // jumps at once
+    EXPECT_FLOAT_EQ(v, 0.f);  // jumps at once
     Seconds(0.6f);
     EXPECT_FLOAT_EQ(v, 1.f);
 }
@@ -268,7 +275,9 @@ TEST_F(TweenTest, CustomCurveEasesTheTween) {
 TEST_F(TweenTest, DestroyedTargetKillsItsTweensWithoutCompletion) {
     auto* go = GameObject::Create("Coin");
     bool completed = false, killed = false;
-    Tween move = DOMove(go->transform(), {0, 5, 0}, 1.f).OnComplete([&] { completed = true; }).OnKill([&] { killed = true; });
+    Tween move = DOMove(go->transform(), {0, 5, 0}, 1.f).OnComplete([&] { completed = true; }).OnKill([&] {
+        killed = true;
+    });
     float v = 0;
     bool seqCallback = false;
     Sequence seq = Tweens::Sequence();
@@ -301,13 +310,15 @@ TEST_F(TweenTest, AxisTweensLeaveTheOtherAxesToWhoeverElseMovesThem) {
 TEST_F(TweenTest, RotationBeyond360TurnsTheWholeWayAndFastTakesTheShortWay) {
     auto* wheel = GameObject::Create("Wheel");
     auto* dial = GameObject::Create("Dial");
-    const float target = 22.5f - (45.f * 3 + 22.5f + 5 * 360.f);   // many turns clockwise
+    const float target = 22.5f - (45.f * 3 + 22.5f + 5 * 360.f);  // many turns clockwise
     float turned = 0, last = 0;
-    DOLocalRotate(wheel->transform(), {0, 0, target}, 4.f, RotateMode::FastBeyond360).SetEase(Ease::OutQuart).OnUpdate([&] {
-        const float z = wheel->transform()->localEulerAngles().z;
-        turned += Mathf::DeltaAngle(last, z);
-        last = z;
-    });
+    DOLocalRotate(wheel->transform(), {0, 0, target}, 4.f, RotateMode::FastBeyond360)
+        .SetEase(Ease::OutQuart)
+        .OnUpdate([&] {
+            const float z = wheel->transform()->localEulerAngles().z;
+            turned += Mathf::DeltaAngle(last, z);
+            last = z;
+        });
     DOLocalRotate(dial->transform(), {0, 0, 350.f}, 1.f);
     Seconds(4.1f);
     EXPECT_NEAR(turned, target, 0.5f);
@@ -349,7 +360,7 @@ TEST_F(TweenTest, PunchReachesThePunchAndSpringsBack) {
     });
     Seconds(1.1f);
     EXPECT_NEAR(peak, 1.2f, 0.01f);
-    EXPECT_LT(lowest, 1.f);   // swung past the start
+    EXPECT_LT(lowest, 1.f);  // swung past the start
     EXPECT_EQ(button->transform()->localScale(), Vector3::one);
 }
 
@@ -373,7 +384,9 @@ TEST_F(TweenTest, SequenceTimingWithAppendJoinInsertAndCallbacks) {
     float a = 0, b = 0, c = 0, d = 0;
     Sequence s = Tweens::Sequence();
     s.Append(Tweens::To(Get(a), Set(a), 1.f, 1.f).OnStart([&] { note("a"); }))
-        .Join(Tweens::To(Get(b), Set(b), 1.f, 0.5f).OnStart([&] { note("b"); }).OnComplete([&] { note("b done"); }))
+        .Join(Tweens::To(Get(b), Set(b), 1.f, 0.5f).OnStart([&] { note("b"); }).OnComplete([&] {
+            note("b done");
+        }))
         .Append(Tweens::To(Get(c), Set(c), 1.f, 1.f).OnStart([&] { note("c"); }))
         .Insert(0.25f, Tweens::To(Get(d), Set(d), 1.f, 0.5f).OnStart([&] { note("d"); }))
         .AppendCallback([&] { note("callback"); })
@@ -383,7 +396,8 @@ TEST_F(TweenTest, SequenceTimingWithAppendJoinInsertAndCallbacks) {
     Seconds(3.f);
     ASSERT_EQ(log.size(), 7u);
     const std::vector<std::pair<std::string, float>> expected = {
-        {"a", 0.f}, {"b", 0.f}, {"d", 0.25f}, {"b done", 0.5f}, {"c", 1.f}, {"callback", 2.f}, {"done", 2.5f}};
+        {"a", 0.f}, {"b", 0.f},        {"d", 0.25f},  {"b done", 0.5f},
+        {"c", 1.f}, {"callback", 2.f}, {"done", 2.5f}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(log[i].first, expected[i].first);
         EXPECT_NEAR(log[i].second, expected[i].second, kDt + 1e-4f) << log[i].first;
@@ -407,7 +421,7 @@ TEST_F(TweenTest, PrependAndDelaysShiftTheTimeline) {
         .Prepend(Tweens::To(Get(b), Set(b), 1.f, 0.5f).SetDelay(0.25f).SetEase(Ease::Linear))
         .PrependInterval(0.25f);
     EXPECT_FLOAT_EQ(s.Duration(), 1.5f);
-    Seconds(0.75f);   // the prepended tween is halfway, the first one not begun
+    Seconds(0.75f);  // the prepended tween is halfway, the first one not begun
     EXPECT_NEAR(b, 0.5f, 1e-2f);
     EXPECT_FLOAT_EQ(a, 0.f);
     Seconds(0.75f);
@@ -423,14 +437,14 @@ TEST_F(TweenTest, YoyoSequenceReturnsEveryChildToItsStart) {
         .Append(Tweens::To(Get(v), Set(v), 4.f, 0.1f))
         .AppendCallback([&] { ++callbacks; });
     s.SetLoops(4, LoopType::Yoyo);
-    Frames(9);   // 0.15 s: the first pass, the value moving
+    Frames(9);  // 0.15 s: the first pass, the value moving
     EXPECT_GT(v, 0.f);
     EXPECT_NEAR(go->transform()->localEulerAngles().z, 15.f, 1e-3f);
     Seconds(1.f);
     EXPECT_FALSE(s.IsActive());
     EXPECT_FLOAT_EQ(v, 0.f);
     EXPECT_NEAR(Mathf::DeltaAngle(0.f, go->transform()->localEulerAngles().z), 0.f, 1e-3f);
-    EXPECT_EQ(callbacks, 2);   // forward passes only
+    EXPECT_EQ(callbacks, 2);  // forward passes only
 }
 
 TEST_F(TweenTest, RestartLoopsRewindTheChildren) {
@@ -439,7 +453,7 @@ TEST_F(TweenTest, RestartLoopsRewindTheChildren) {
     Sequence s = Tweens::Sequence();
     s.Append(Tweens::To(Get(v), Set(v), 1.f, 0.5f).SetEase(Ease::Linear)).AppendInterval(0.5f);
     s.SetLoops(3).OnStepComplete([&] { atLoopStart.push_back(v); });
-    Seconds(1.25f);   // second loop, a quarter in
+    Seconds(1.25f);  // second loop, a quarter in
     EXPECT_NEAR(v, 0.5f, 2e-2f);
     Seconds(2.f);
     EXPECT_EQ(atLoopStart.size(), 3u);
@@ -499,7 +513,7 @@ TEST_F(TweenTest, TweensInsideASequenceAreNotControlledAlone) {
     inner.Kill();
     EXPECT_TRUE(inner.IsActive());
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "inside a sequence"));
-    s.Append(inner);   // already in one
+    s.Append(inner);  // already in one
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "already in a sequence"));
     EXPECT_FLOAT_EQ(s.Duration(), 1.f);
     EXPECT_EQ(Tweens::TotalActive(), 1);
@@ -535,13 +549,13 @@ TEST_F(TweenTest, ReusedTweenStartsFromTheDefaults) {
         .SetTarget(go)
         .OnUpdate([&] { v = -1; })
         .Kill();
-    Frames(1);   // back in the pool, on top of the free list
+    Frames(1);  // back in the pool, on top of the free list
     const int pooled = Tweens::PooledCount();
     float w = 0;
     Tween t = Tweens::To(Get(w), Set(w), 10.f, 1.f);
     EXPECT_EQ(Tweens::PooledCount(), pooled);
     Time::set_timeScale(0.5f);
-    Frames(60);   // 0.5 s of scaled time: OutQuad, no delay, own speed 1, not snapped
+    Frames(60);  // 0.5 s of scaled time: OutQuad, no delay, own speed 1, not snapped
     EXPECT_NEAR(w, 7.5f, 1e-3f);
     EXPECT_FLOAT_EQ(v, 0.f);
     EXPECT_FALSE(Tweens::IsTweening(go));
@@ -564,9 +578,9 @@ TEST_F(TweenTest, ThrowingSetterIsLoggedAndTheOtherTweensStillRun) {
     LogCapture log;
     float v = 0, w = 0;
     bool completed = false;
-    Tweens::To(Get(v), [](float) { throw std::runtime_error("setter broke"); }, 1.f, 0.2f).OnComplete([&] {
-        completed = true;
-    });
+    Tweens::To(
+        Get(v), [](float) { throw std::runtime_error("setter broke"); }, 1.f, 0.2f)
+        .OnComplete([&] { completed = true; });
     Tweens::To(Get(w), Set(w), 1.f, 0.2f);
     Seconds(0.3f);
     EXPECT_TRUE(log.Contains("setter broke"));
@@ -583,10 +597,10 @@ TEST_F(TweenTest, RestartFromOnStepCompleteStartsTheLoopsAgain) {
     t = Tweens::To(Get(v), Set(v), 10.f, 0.5f).SetEase(Ease::Linear).SetLoops(3).OnStepComplete([&] {
         if (++steps == 1) t.Restart();
     });
-    Seconds(0.55f);   // past the end of the first loop, once
+    Seconds(0.55f);  // past the end of the first loop, once
     EXPECT_EQ(steps, 1);
     EXPECT_EQ(t.CompletedLoops(), 0);
-    EXPECT_LT(v, 2.f);   // back near the start
+    EXPECT_LT(v, 2.f);  // back near the start
     Seconds(1.6f);
     EXPECT_EQ(steps, 4);
     EXPECT_FALSE(t.IsActive());
@@ -599,7 +613,7 @@ TEST_F(TweenTest, CompleteFromOnUpdateCompletesOnce) {
     Tween t;
     t = Tweens::To(Get(v), Set(v), 10.f, 1.f).SetAutoKill(false).OnComplete([&] { ++completes; });
     t.OnUpdate([&] {
-        if (v > 5.f) t.Complete();   // again from the update that completion runs: nothing more
+        if (v > 5.f) t.Complete();  // again from the update that completion runs: nothing more
     });
     Seconds(1.5f);
     EXPECT_EQ(completes, 1);

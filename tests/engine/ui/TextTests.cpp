@@ -70,7 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
         MeasureCase{"an overlong slash is two broken bytes", "\xC0\xAF", true, 20, 23, 0, "\xC0\xAF"},
         MeasureCase{"a surrogate is three", "\xED\xA0\x80", true, 30, 23, 0, "\xED\xA0\x80"},
         MeasureCase{"past U+10FFFF is four", "\xF4\x90\x80\x80", true, 40, 23, 0, "\xF4\x90\x80\x80"},
-        MeasureCase{"a cut-short sequence is one", "\xE4\xB8" "a", true, 20, 23, 0, "\xE4\xB8" "a"},
+        MeasureCase{"a cut-short sequence is one",
+                    "\xE4\xB8"
+                    "a",
+                    true, 20, 23, 0,
+                    "\xE4\xB8"
+                    "a"},
         MeasureCase{"empty", "", true, 0, 0, 0, ""}),
     vl::test::CaseName{});
 

@@ -65,15 +65,14 @@ TEST_P(WallRunStart, OnlyWhileRisingAndHeadingAlongTheRun) {
     EXPECT_EQ(Current(run), GetParam().runs);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Approaches, WallRunStart,
-    ::testing::Values(Approach{"along_the_run_rising", 1.f, 3.f, true},
-                      Approach{"rising_at_just_1", 1.f, 1.f, false},
-                      Approach{"falling", 1.f, -2.f, false},
-                      Approach{"head_on", 0.f, 3.f, false},
-                      Approach{"just_under_a_tenth_along", 0.09f, 3.f, false},
-                      Approach{"a_little_more_along", 0.15f, 3.f, true}),
-    vl::test::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Approaches, WallRunStart,
+                         ::testing::Values(Approach{"along_the_run_rising", 1.f, 3.f, true},
+                                           Approach{"rising_at_just_1", 1.f, 1.f, false},
+                                           Approach{"falling", 1.f, -2.f, false},
+                                           Approach{"head_on", 0.f, 3.f, false},
+                                           Approach{"just_under_a_tenth_along", 0.09f, 3.f, false},
+                                           Approach{"a_little_more_along", 0.15f, 3.f, true}),
+                         vl::test::CaseName{});
 
 TEST_F(WallRunTest, RunsLevelOffTheWallThenGravityReturns) {
     SpawnBesideWall(1.f, 3.f);

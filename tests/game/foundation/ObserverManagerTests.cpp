@@ -48,9 +48,10 @@ TEST_F(ObserverRegistry, NotifyCallsEverySubscriberInOrderPastOneThatThrows) {
     vl::LogCapture log;
     auto* label = vl::GameObject::Create("Label")->AddComponent<ScoreLabel>();
     observers->AddObserver("score", Observer<int>(&FreeListener));
-    observers->AddObserver("score", Observer<int>([](const int&) { throw std::runtime_error("boom"); }, "Thrower"));
+    observers->AddObserver("score",
+                           Observer<int>([](const int&) { throw std::runtime_error("boom"); }, "Thrower"));
     observers->AddObserver("score", Observer<int>(label, &ScoreLabel::OnScore, "ScoreLabel.OnScore"));
-    observers->AddObserver("score", Observer<int>(&FreeListener));   // twice is allowed
+    observers->AddObserver("score", Observer<int>(&FreeListener));  // twice is allowed
 
     observers->Notify("score", 5);
     EXPECT_EQ(heard, (std::vector<std::string>{"free 5", "Label 5", "free 5"}));
@@ -65,9 +66,11 @@ TEST_F(ObserverRegistry, NotifyCallsEverySubscriberInOrderPastOneThatThrows) {
 TEST_F(ObserverRegistry, ATopicKeepsOneArgumentType) {
     vl::LogCapture log;
     observers->AddObserver("score", Observer<int>(&FreeListener));
-    observers->AddObserver("score", Observer<std::string>([](const std::string&) { heard.push_back("text"); }));
-    EXPECT_TRUE(log.Contains(vl::LogLevel::Error,
-                             "ObserverManager: Topic 'score' type mismatch. Expected Observer<int>, got Observer<string>"));
+    observers->AddObserver("score",
+                           Observer<std::string>([](const std::string&) { heard.push_back("text"); }));
+    EXPECT_TRUE(log.Contains(
+        vl::LogLevel::Error,
+        "ObserverManager: Topic 'score' type mismatch. Expected Observer<int>, got Observer<string>"));
     EXPECT_EQ(observers->ObserverCount("score"), 1);
 
     observers->Notify("score", "seven");
@@ -103,10 +106,11 @@ TEST_F(ObserverRegistry, RemoveTakesOneEqualSubscriptionAndDropsAnEmptyTopic) {
 TEST_F(ObserverRegistry, SubscribersChangingTheListDoNotDisturbTheRunningNotify) {
     Observer<int> second([](const int&) { heard.push_back("second"); });
     observers->AddObserver("tick", Observer<int>([&](const int&) {
-        heard.push_back("first");
-        observers->RemoveObserver("tick", second);
-        observers->AddObserver("tick", Observer<int>([](const int&) { heard.push_back("late"); }));
-    }));
+                               heard.push_back("first");
+                               observers->RemoveObserver("tick", second);
+                               observers->AddObserver(
+                                   "tick", Observer<int>([](const int&) { heard.push_back("late"); }));
+                           }));
     observers->AddObserver("tick", second);
     observers->Notify("tick", 0);
     EXPECT_EQ(heard, (std::vector<std::string>{"first", "second"}));
@@ -116,15 +120,15 @@ TEST_F(ObserverRegistry, NotifyAsyncRunsTheSubscribersInTurnOnTheEngineThreadLat
     vl::LogCapture log;
     std::vector<bool> onEngineThread;
     observers->AddObserver("save", Observer<std::string>([&](const std::string& s) {
-        heard.push_back("a " + s);
-        onEngineThread.push_back(vl::MainThread::IsMainThread());
-    }));
-    observers->AddObserver("save",
-                           Observer<std::string>([](const std::string&) { throw std::logic_error("disk"); }, "Writer"));
+                               heard.push_back("a " + s);
+                               onEngineThread.push_back(vl::MainThread::IsMainThread());
+                           }));
+    observers->AddObserver(
+        "save", Observer<std::string>([](const std::string&) { throw std::logic_error("disk"); }, "Writer"));
     observers->AddObserver("save", Observer<std::string>([&](const std::string& s) {
-        heard.push_back("b " + s);
-        onEngineThread.push_back(vl::MainThread::IsMainThread());
-    }));
+                               heard.push_back("b " + s);
+                               onEngineThread.push_back(vl::MainThread::IsMainThread());
+                           }));
 
     observers->NotifyAsync("save", "slot1");
     observers->NotifyAsync("nobody", 3);
@@ -138,7 +142,8 @@ TEST_F(ObserverRegistry, NotifyAsyncRunsTheSubscribersInTurnOnTheEngineThreadLat
 TEST_F(ObserverRegistry, SubscribersOfADestroyedObjectAreSkippedAndCleanedUp) {
     auto* label = vl::GameObject::Create("Label")->AddComponent<ScoreLabel>();
     observers->AddObserver("score", Observer<int>(label, &ScoreLabel::OnScore));
-    observers->AddObserver("score", Observer<int>(label, [](const int&) { heard.push_back("owned lambda"); }));
+    observers->AddObserver("score",
+                           Observer<int>(label, [](const int&) { heard.push_back("owned lambda"); }));
     observers->AddObserver("level", Observer<int>(&FreeListener));
     vl::Objects::DestroyImmediate(label->gameObject());
 

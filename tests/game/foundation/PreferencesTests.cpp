@@ -122,9 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
               "user_time_map_Level 1_70", 12.5f},
         Write{"current run time", [](IGamePreference& p) { p.SetTime(3.25f, "Level 2 Night", -1); },
               "user_time_map_Level 2 Night_-1", 3.25f},
-        Write{"volume", [](IGamePreference& p) { p.SetVolumeSound("soundVolume", 0.3f); }, "user_volume_soundVolume",
-              0.3f},
-        Write{"camera sensitivity", [](IGamePreference& p) { p.SetCameraSens(0.7f); }, "user_camera_sens", 0.7f},
+        Write{"volume", [](IGamePreference& p) { p.SetVolumeSound("soundVolume", 0.3f); },
+              "user_volume_soundVolume", 0.3f},
+        Write{"camera sensitivity", [](IGamePreference& p) { p.SetCameraSens(0.7f); }, "user_camera_sens",
+              0.7f},
         Write{"camera zoom", [](IGamePreference& p) { p.SetCameraZoom(0.9f); }, "user_camera_zoom", 0.9f},
         Write{"map name with no separator", [](IGamePreference& p) { p.SetUnlockMap("Level 3 Lava"); },
               "user_mapLevel 3 Lava", 1}),
@@ -164,7 +165,8 @@ TEST_F(Preferences, Int64KeyHoldingAnotherTypeGivesZeroAndNamesTheKey) {
     {
         vl::LogCapture quiet;
         EXPECT_EQ(prefs->GetLastTimeShowInters(), 0);
-        EXPECT_FALSE(quiet.Contains(vl::LogLevel::Error, "last_time_inters")) << "a key never set is no error";
+        EXPECT_FALSE(quiet.Contains(vl::LogLevel::Error, "last_time_inters"))
+            << "a key never set is no error";
     }
     vl::LogCapture log;
     PlayerPrefs::SetInt("last_time_inters", 1766710);

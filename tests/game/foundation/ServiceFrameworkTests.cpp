@@ -90,7 +90,7 @@ TEST_F(ServiceFramework, ServiceSlotEmptiesWhenItsObjectIsDestroyed) {
 TEST_F(ServiceFramework, EverySceneLoadRunsItsManagersInitialOnce) {
     SwitchScene("Level 1", 2);
     auto* a = GameObject::Create("GameManager")->AddComponent<SceneManagerProbe>();
-    SwitchScene("Level 1", 2);   // a reload of the same map
+    SwitchScene("Level 1", 2);  // a reload of the same map
     EXPECT_FALSE(SceneManagerProbe::InstanceObject) << "the old scene's manager went with it";
     auto* b = GameObject::Create("GameManager")->AddComponent<SceneManagerProbe>();
 

@@ -75,16 +75,18 @@ protected:
         FoundationTest::SetUp();
         startLog.clear();
         LevelManager::initials = 0;
-        dir = std::filesystem::temp_directory_path() /
-              ("vl_foundation_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir =
+            std::filesystem::temp_directory_path() /
+            ("vl_foundation_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "scenes");
         std::filesystem::create_directories(dir / "Services");
         Template("Services/Config", "ConfigService");
         Template("Services/Ads", "AdsService");
         Template("Services/Broken", "BrokenService");
-        Write("scenes/Lobby.json",
-              R"({"$type": "Scene", "objects": [{"name": "GameManager", "components": [{"type": "LevelManager"}]}]})");
+        Write(
+            "scenes/Lobby.json",
+            R"({"$type": "Scene", "objects": [{"name": "GameManager", "components": [{"type": "LevelManager"}]}]})");
         vl::Resources::SetRoot(dir.string());
         vl::SceneManager::SetBuildList({"Boot", "Lobby"});
     }
@@ -100,9 +102,10 @@ protected:
                                   R"(", "components": [{"type": ")" + type + R"("}]}})");
     }
     void Boot(const std::string& core, const std::string& game) {
-        Write("scenes/Boot.json", R"({"$type": "Scene", "objects": [{"name": "SingletonLoader", "components": [
+        Write("scenes/Boot.json",
+              R"({"$type": "Scene", "objects": [{"name": "SingletonLoader", "components": [
               {"type": "SingletonLoader", "fields": {"coreSingleton": )" +
-                                      core + R"(, "gameSingleton": )" + game + "}}]}]}");
+                  core + R"(, "gameSingleton": )" + game + "}}]}]}");
     }
 
     std::filesystem::path dir;
@@ -157,8 +160,9 @@ TEST_F(Loader, ABrokenTemplateIsNamedAndTheNextOneStillStarts) {
     Boot(R"(["Services/Config", "Services/Broken"])", R"(["Services/Ads"])");
     ASSERT_TRUE(vl::SceneManager::LoadScene(0));
     EXPECT_EQ(startLog, (std::vector<std::string>{"config", "broken", "ads (config ready)"}));
-    EXPECT_TRUE(log.Contains(vl::LogLevel::Error, "SingletonLoader: template \"Services/Broken\" (coreSingleton[1]) "
-                                                  "failed while starting"));
+    EXPECT_TRUE(log.Contains(vl::LogLevel::Error,
+                             "SingletonLoader: template \"Services/Broken\" (coreSingleton[1]) "
+                             "failed while starting"));
     EXPECT_TRUE(log.Contains(vl::LogLevel::Error, "no configuration record"));
 }
 

@@ -50,7 +50,8 @@ TEST_F(Tools, OnlyErrorsReachTheLogWithTheRichTextPrefix) {
     ASSERT_EQ(log.lines().size(), 2u);
     EXPECT_EQ(log.lines()[1].level, vl::LogLevel::Exception);
     EXPECT_TRUE(log.Contains("boom"));
-    EXPECT_EQ(GameLogger::GetLogMessage("hi", "green"), "<color=green><b><size=14>GameLog:</size></b></color> hi");
+    EXPECT_EQ(GameLogger::GetLogMessage("hi", "green"),
+              "<color=green><b><size=14>GameLog:</size></b></color> hi");
 }
 
 TEST_F(Tools, UnixTimestampCutsTheFractionOff) {
@@ -75,7 +76,8 @@ void PrintTo(const TimeText& c, std::ostream* os) {
 class TimeStrings : public ::testing::TestWithParam<TimeText> {};
 TEST_P(TimeStrings, JoinsTheShownParts) {
     const TimeText& c = GetParam();
-    EXPECT_EQ(ToolUtils::ConvertIntToTimeString(c.seconds, c.separator, c.hour, c.minute, c.second), c.expected);
+    EXPECT_EQ(ToolUtils::ConvertIntToTimeString(c.seconds, c.separator, c.hour, c.minute, c.second),
+              c.expected);
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, TimeStrings,
@@ -87,14 +89,16 @@ INSTANTIATE_TEST_SUITE_P(
     vl::test::CaseName{});
 
 TEST_F(Tools, RotatesAVectorAboutAnAxis) {
-    vl::Vector3 turned = ToolUtils::GetVectorByRotateVectorWithAngle(vl::Vector3::forward, 90.f, vl::Vector3::up);
+    vl::Vector3 turned =
+        ToolUtils::GetVectorByRotateVectorWithAngle(vl::Vector3::forward, 90.f, vl::Vector3::up);
     EXPECT_TRUE(turned == vl::Vector3::right) << turned.x << " " << turned.y << " " << turned.z;
 }
 
 TEST_F(Tools, SplitsDropEmptyPiecesAndRejectWhatDoesNotParse) {
     EXPECT_EQ(ToolUtils::SplitStringToArrayInt("1,,-2, 30,", ','), (std::vector<int>{1, -2, 30}));
     EXPECT_TRUE(ToolUtils::SplitStringToArrayInt("", ',').empty());
-    EXPECT_EQ(ToolUtils::SplitStringToArrayBool("true;FALSE;; True ", ';'), (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(ToolUtils::SplitStringToArrayBool("true;FALSE;; True ", ';'),
+              (std::vector<bool>{true, false, true}));
     EXPECT_THROW(ToolUtils::SplitStringToArrayInt("1,x", ','), std::invalid_argument);
     EXPECT_THROW(ToolUtils::SplitStringToArrayInt("99999999999", ','), std::invalid_argument);
     EXPECT_THROW(ToolUtils::SplitStringToArrayBool("true,1", ','), std::invalid_argument);
@@ -104,15 +108,17 @@ TEST_F(Tools, DelayFunctionCallsAfterGameTimeAndNotAfterItsHostIsGone) {
     auto* host = vl::GameObject::Create("Host")->AddComponent<SoundManager>();
     int calls = 0;
     ToolUtils::DelayFunction(host, [&] { ++calls; });
-    ToolUtils::DelayFunction(host, [&] { calls += 10; }, 0.5f);
+    ToolUtils::DelayFunction(
+        host, [&] { calls += 10; }, 0.5f);
     EXPECT_EQ(calls, 0) << "never inside the call";
     Frame();
     EXPECT_EQ(calls, 1) << "no delay: the next frame";
     vl::Engine::RunSeconds(0.6f, 1.f / 60.f);
     EXPECT_EQ(calls, 11);
 
-    ToolUtils::DelayFunction(host, [&] { calls += 100; }, 0.2f);
-    ToolUtils::DelayFunction(host, nullptr, 0.1f);   // no action: nothing to call
+    ToolUtils::DelayFunction(
+        host, [&] { calls += 100; }, 0.2f);
+    ToolUtils::DelayFunction(host, nullptr, 0.1f);  // no action: nothing to call
     vl::Objects::Destroy(host->gameObject());
     vl::Engine::RunSeconds(0.5f, 1.f / 60.f);
     EXPECT_EQ(calls, 11);
@@ -131,7 +137,7 @@ TEST_F(Tools, NavmeshToolsLandOnTheMeshOrReportNone) {
     EXPECT_FALSE(ToolUtils::GetClosestPointValidOnNavmesh(vl::Vector3::zero, 5.f)) << "no mesh yet";
     EXPECT_TRUE(ToolUtils::RandomNavmeshLocation(vl::Vector3::zero, 5.f) == vl::Vector3::zero);
 
-    vl::NavMesh::AddBox({0.f, -0.5f, 0.f}, {20.f, 1.f, 20.f});   // a floor whose top is y = 0
+    vl::NavMesh::AddBox({0.f, -0.5f, 0.f}, {20.f, 1.f, 20.f});  // a floor whose top is y = 0
     auto closest = ToolUtils::GetClosestPointValidOnNavmesh({1.f, 1.f, 2.f}, 2.f);
     ASSERT_TRUE(closest);
     EXPECT_NEAR(closest->x, 1.f, 0.2f);
@@ -171,8 +177,9 @@ INSTANTIATE_TEST_SUITE_P(Dpis, BannerHeights,
 TEST_F(Tools, AddTriggersEventsAddsATriggerWithOneEntryForTheAction) {
     auto* button = vl::GameObject::Create("Button")->AddComponent<vl::Selectable>();
     std::vector<int> clicks;
-    vl::EventTrigger* trigger = ToolUtils::AddTriggersEvents(
-        button, vl::EventTriggerType::PointerClick, [&](vl::PointerEventData& e) { clicks.push_back(e.pointerId); });
+    vl::EventTrigger* trigger =
+        ToolUtils::AddTriggersEvents(button, vl::EventTriggerType::PointerClick,
+                                     [&](vl::PointerEventData& e) { clicks.push_back(e.pointerId); });
     ASSERT_NE(trigger, nullptr);
     EXPECT_EQ(trigger->gameObject(), button->gameObject());
     ASSERT_EQ(trigger->triggers.size(), 1u);

@@ -35,8 +35,8 @@ protected:
     static void Seconds(float s) { Frames(static_cast<int>(s * 60.f + 0.5f)); }
 
     // A screen template "UI/Screens/<name>.json" whose root carries `type` with `fields` (JSON).
-    void Screen(const std::string& name, const std::string& type = "BaseScreen", const std::string& fields = "{}",
-                const std::string& children = "[]") {
+    void Screen(const std::string& name, const std::string& type = "BaseScreen",
+                const std::string& fields = "{}", const std::string& children = "[]") {
         assets.Write("UI/Screens/" + name + ".json",
                      R"({"$type": "Template", "root": {"name": ")" + name +
                          R"(", "components": [{"type": "RectTransform"}, {"type": ")" + type +
@@ -52,13 +52,15 @@ protected:
     }
 
     // A UI root registering `names` (templates under Assets/Resources/UI/Screens/), showing `defaultScreen`.
-    ScreenMgr::ScreenManager* Manager(const std::vector<std::string>& names, const std::string& defaultScreen = "") {
+    ScreenMgr::ScreenManager* Manager(const std::vector<std::string>& names,
+                                      const std::string& defaultScreen = "") {
         vl::GameObject* root = vl::GameObject::Create("UIRoot");
         root->SetActive(false);
         root->ReplaceTransform<vl::RectTransform>();
         root->AddComponent<vl::Canvas>();
         auto* manager = root->AddComponent<ScreenMgr::ScreenManager>();
-        for (const std::string& n : names) manager->allScreens.push_back(Entry("Assets/Resources/UI/Screens/" + n + ".json"));
+        for (const std::string& n : names)
+            manager->allScreens.push_back(Entry("Assets/Resources/UI/Screens/" + n + ".json"));
         manager->defaultScreen = defaultScreen;
         root->SetActive(true);
         return manager;
