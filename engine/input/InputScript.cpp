@@ -62,7 +62,6 @@ struct Player {
     int startFrame = 0;
     std::string source;
     ScreenPointResolver resolver;
-    bool reportEnd = false;  // the "all lines played" line is still to be logged, once
 };
 
 Player& P() {
@@ -271,13 +270,13 @@ void PlayDue() {
     const int frame = Time::frameCount();
     // Swipes under way first: their moves were queued before anything a later line adds.
     std::erase_if(p.swipes, [frame](Swipe& s) { return !QueueSwipeMove(s, frame); });
-    if (p.next >= p.lines.size()) return;  // played out: the "all played" line was written once
+    // Played out (or nothing loaded): the "all lines played" line went out in the frame the last line played.
+    if (p.next >= p.lines.size()) return;
     while (p.next < p.lines.size() && Due(p.lines[p.next], p)) {
         ScriptLine& line = p.lines[p.next++];
         if (Resolve(line, p)) Emit(line, frame);
     }
-    if (p.reportEnd && p.next == p.lines.size()) {
-        p.reportEnd = false;
+    if (p.next == p.lines.size()) {
         Log("Input script " + p.source + ": all " + std::to_string(p.lines.size()) + " lines played");
     }
 }
@@ -325,7 +324,6 @@ bool LoadInputScriptText(std::string_view text, std::string_view sourceName, std
     p.startTime = Time::unscaledTime();
     p.startFrame = Time::frameCount();
     p.source = std::string(sourceName);
-    p.reportEnd = true;
     return true;
 }
 
@@ -352,7 +350,6 @@ void ClearInputScript() {
     p.lines.clear();
     p.swipes.clear();
     p.next = 0;
-    p.reportEnd = false;
 }
 
 }  // namespace vl
