@@ -15,22 +15,7 @@ namespace MainGame::Services::AdsService::Manager {
 using Analytics::ConfigConstants;
 using Utils::ToolUtils;
 
-namespace {
-std::unique_ptr<OpenAdsManager>& Slot() {
-    static std::unique_ptr<OpenAdsManager> slot;
-    return slot;
-}
-}  // namespace
-
-OpenAdsManager& OpenAdsManager::Instance() {
-    static const bool registered = [] {
-        DropOnEngineReset([] { Slot().reset(); });
-        return true;
-    }();
-    (void)registered;
-    if (!Slot()) Slot() = std::make_unique<OpenAdsManager>();
-    return *Slot();
-}
+OpenAdsManager& OpenAdsManager::Instance() { return InstanceUntilReset<OpenAdsManager>(); }
 
 OpenAdsManager::OpenAdsManager() : AdManager() {}
 
