@@ -48,7 +48,7 @@ TEST_P(VaultTween, LastsTheDurationOverTheDistance) {
         Frames(1);
         ++frames;
     }
-    EXPECT_NEAR(frames * kDt, GetParam().seconds, 1.5f * kDt);
+    EXPECT_NEAR(static_cast<float>(frames) * kDt, GetParam().seconds, 1.5f * kDt);
     EXPECT_TRUE(Current(vault)) << "the clip outlasts the tween";
 }
 
