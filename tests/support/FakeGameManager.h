@@ -1,6 +1,6 @@
 #pragma once
-// The game manager the screens and the HUD talk to, standing in for the real one: it records what it is
-// asked, in order, finishes interstitials at once and keeps rewarded ads until the test ends them.
+// The game manager the character, the screens and the HUD talk to, standing in for the real one: it records
+// what it is asked, in order, finishes interstitials at once and keeps rewarded ads until the test ends them.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -10,9 +10,10 @@
 #include "engine/async/Event.h"
 #include "engine/async/ReactiveProperty.h"
 #include "game/foundation/flow/IGameManager.h"
+#include "game/foundation/ports/IAdService.h"
 #include "game/foundation/ports/IToastUIScript.h"
 
-namespace ui_test {
+namespace game_test {
 
 using MainGame::Controllers::Interfaces::IGameManager;
 
@@ -88,4 +89,4 @@ public:
     std::int32_t GetIndexNextMap(std::int32_t) const override { return -1; }
 };
 
-}  // namespace ui_test
+}  // namespace game_test

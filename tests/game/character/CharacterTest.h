@@ -21,6 +21,7 @@
 #include "engine/render/Camera.h"
 #include "game/character/movers/Mover.h"
 #include "game/foundation/flow/IGameManager.h"
+#include "tests/support/FakeGameManager.h"
 
 namespace character_test {
 
@@ -29,58 +30,9 @@ using GameState = MainGame::Controllers::Interfaces::IGameManager::GameState;
 constexpr float kDt = 1.f / 60.f;
 constexpr int kPlayerLayer = 3;
 
-// The game manager as the character sees it: a state and the scene's world id; the rest does nothing.
-class FakeGameManager : public MainGame::Controllers::Interfaces::IGameManager {
-public:
-    GameState state = GameState::Playing;
-    std::int32_t worldId = 2;
-    vl::Event<> resetStage;
-    vl::Event<vl::Transform*> cashReward, ticketReward;
-    vl::Event<GameState> stateChanged;
-    vl::ReactiveProperty<std::int32_t> number, cash;
-
-    vl::Event<>& OnResetStageAction() override { return resetStage; }
-    vl::Event<vl::Transform*>& OnAddCashReward() override { return cashReward; }
-    vl::Event<vl::Transform*>& OnAddTicketReward() override { return ticketReward; }
-    vl::Event<GameState>& OnStateChanged() override { return stateChanged; }
-    void SetState(GameState newState) override { state = newState; }
-    GameState GetState() const override { return state; }
-    void CallRevive() override {}
-    void LoadAds() override {}
-    void SaveCash(std::int32_t) override {}
-    void SaveCashReward(std::int32_t, vl::Transform*) override {}
-    void SaveTicketReward(std::int32_t, vl::Transform*) override {}
-    std::int32_t GetCash() const override { return 0; }
-    void AddCash(std::int32_t) override {}
-    void MinusCash(std::int32_t) override {}
-    void IncreaseNumber() override {}
-    void DecreaseNumber() override {}
-    vl::ReactiveProperty<std::int32_t>& CurrentNumber() override { return number; }
-    vl::ReactiveProperty<std::int32_t>& CurrentCash() override { return cash; }
-    void ReloadScene() override {}
-    void LoadSceneIndex(std::int32_t) override {}
-    void LoadPreviousScene() override {}
-    bool CanLoadPreviousScene() const override { return false; }
-    std::int32_t GetSceneIndex(const std::string&) const override { return worldId; }
-    std::int32_t GetSceneIndexFromOrder(const std::string&) const override { return -1; }
-    void NewGame(const std::string&) override {}
-    void WinGame() override {}
-    void LoseGame() override {}
-    bool CanShowInter() override { return false; }
-    void ShowInter(const std::string&, std::function<void()> completion) override {
-        if (completion) completion();
-    }
-    void ShowReward(const std::string&, std::function<void()>, vl::Button*, BrimloLibs::ToastUI::ToastAnchor,
-                    vl::Vector2) override {}
-    void ShowBanner(bool) override {}
-    void ShowMrec(bool, MainGame::Services::AdsService::Manager::PositionADS) override {}
-    bool IsToolCheat() const override { return false; }
-    bool IsInitADS() const override { return false; }
-    void SetInitADS(bool) override {}
-    std::int32_t GetIndexMode() const override { return 0; }
-    void AddListMap(std::int32_t) override {}
-    std::int32_t GetIndexNextMap(std::int32_t) const override { return -1; }
-};
+// The game manager as the character sees it: its state and the scene's world id (2) matter; the rest is
+// recorded or does nothing.
+using game_test::FakeGameManager;
 
 // Runs a function at its place in the object's component order, every frame.
 class FrameHook : public vl::Component {
@@ -95,6 +47,7 @@ class CharacterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         vl::Engine::Reset();
+        gameManager.sceneIndex = 2;
         services = vl::GameObject::Create("Services");
         MainGame::Controllers::Interfaces::IGameManager::Instance =
             vl::Ref<MainGame::Controllers::Interfaces::IGameManager>(services, &gameManager);

@@ -14,7 +14,7 @@
 #include "game/foundation/flow/IGameManager.h"
 #include "game/foundation/flow/ITimerManager.h"
 #include "game/foundation/ports/ICheckPointManager.h"
-#include "tests/game/ui/FakeGameManager.h"
+#include "tests/support/FakeGameManager.h"
 
 namespace hud_test {
 
@@ -22,8 +22,8 @@ using MainGame::Controllers::Interfaces::IGameManager;
 using MainGame::Services::Interfaces::IAudioService;
 using GameState = IGameManager::GameState;
 
-using ui_test::CallLog;
-using ui_test::FakeGameManager;
+using game_test::CallLog;
+using game_test::FakeGameManager;
 
 class FakeTimer : public ITimerManager {
 public:

@@ -20,8 +20,8 @@
 #include "game/foundation/pools/SimplePool.h"
 #include "game/foundation/ports/IToastUIScript.h"
 #include "game/ui/shop/ShopScreen.h"
-#include "tests/game/ui/FakeGameManager.h"
 #include "tests/game/ui/UITest.h"
+#include "tests/support/FakeGameManager.h"
 
 using namespace vl;
 using MainGame::UI::ButtonState;
@@ -142,7 +142,7 @@ protected:
     void SetCoins(int coins) { user->SetIntData(UserData::Key_Coin, user->coin, coins); }
     void EndAd(std::size_t i = 0) { gm.rewards.at(i).second(); }
 
-    FakeGameManager gm;
+    game_test::FakeGameManager gm;
     GameObject* hostObject = nullptr;
     ShopToasts* toasts = nullptr;
     UserData* user = nullptr;
